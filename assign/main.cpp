@@ -1,0 +1,12 @@
+#include <string>
+#include <vector>
+
+#include "assign/quorvel.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  common::StdConsole console;
+  const int status = assign::run_quorvel(args, console);
+  console.flush();
+  return status;
+}

@@ -1,0 +1,117 @@
+#include "assign/quorvel.h"
+
+#include <memory>
+
+#include "assign/csv_summary.h"
+#include "assign/run_names.h"
+#include "assign/usage.h"
+#include "common/fixed_text.h"
+#include "common/list_form.h"
+#include "common/record_layout.h"
+#include "common/run_end.h"
+
+namespace assign {
+namespace {
+
+// An argument counts as missing when it is absent, empty or begins with a
+// blank. Trailing blanks are not part of it.
+std::string_view argument(std::span<const std::string> args, std::size_t i) {
+  if (i >= args.size()) return {};
+  return common::trim_trailing(args[i]);
+}
+
+bool missing(std::string_view arg) { return arg.empty() || arg.front() == ' '; }
+
+struct Arguments {
+  std::string in_file;
+  MechId mech_id;
+  OutputNames outputs;
+};
+
+Arguments take_arguments(std::span<const std::string> args, common::Console& console) {
+  Arguments a;
+  const std::string_view in_file = argument(args, 1);
+  if (missing(in_file)) {
+    write_usage(console);
+    throw common::RunEnd{2};
+  }
+  a.in_file = std::string(in_file);
+  const std::string_view mech = argument(args, 2);
+  if (missing(mech)) {
+    console.out(common::ListLine().text("Mechanism ID not specified"));
+    throw common::RunEnd{2};
+  }
+  a.mech_id.assign(mech);
+  const std::string_view out_file = argument(args, 3);
+  if (missing(out_file)) {
+    console.out(common::ListLine().text("GSPRO output file not specified"));
+    throw common::RunEnd{2};
+  }
+  a.outputs = form_output_names(out_file);
+  return a;
+}
+
+void require_model_species_file(const std::string& path, common::Console& console) {
+  if (!common::file_readable(path)) {
+    console.out(common::ListLine().text("Model species file = ").text(path).text(" does not exist."));
+    throw common::RunEnd{1};
+  }
+}
+
+void require_assignment_file(const std::string& path, common::Console& console) {
+  if (!common::file_readable(path)) {
+    console.out(
+        common::ListLine().text("Mechanism assign file = ").text(path).text(" does not exist."));
+    throw common::RunEnd{1};
+  }
+}
+
+int run(std::span<const std::string> args, common::Console& console) {
+  // Phase 1: arguments and names.
+  const Arguments a = take_arguments(args, console);
+  // Phases 2 and 3: the mechanism files.
+  require_model_species_file(model_species_file_name(a.mech_id), console);
+  require_assignment_file(assignment_file_name(a.mech_id), console);
+  // Phases 4 and 5: the output files.
+  CsvSummary csv(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
+  auto gspro = common::RecordWriter::create(a.outputs.gspro);
+  // Phase 6: the primary input.
+  auto input = common::LineReader::open(a.in_file);
+  if (!input) {
+    console.out(common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
+    csv.close();
+    gspro->close();
+    throw common::RunEnd{1};
+  }
+  // Phase 7: the closing step.
+  const int profiles_output = 0;
+  input.reset();
+  console.out(common::ListLine()
+                  .text("Files = ")
+                  .text(a.outputs.gspro)
+                  .text(" and ")
+                  .text(a.outputs.csv)
+                  .text(" output."));
+  static const common::Layout count_line("(A,I5)");
+  console.out(count_line.write_one(
+      {common::OutValue::text(" Profiles output ="), common::OutValue::integer(profiles_output)}));
+  csv.close();
+  gspro->close();
+  return 0;
+}
+
+}  // namespace
+
+int run_quorvel(std::span<const std::string> args, common::Console& console) {
+  try {
+    return run(args, console);
+  } catch (const common::RunEnd& end) {
+    console.flush();
+    return end.status;
+  } catch (const common::IoFailure& failure) {
+    console.err("Quorvel: " + std::string(failure.what()));
+    return 2;
+  }
+}
+
+}  // namespace assign

@@ -1,0 +1,16 @@
+// The assigner: turns compound speciation profiles into profiles of one
+// mechanism's model species (GSPRO file and CSV summary).
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "common/line_io.h"
+
+namespace assign {
+
+// Runs the assigner. args[0] is the program's own path, args[1..3] are
+// InFile, MechID and OutFile. Returns the exit status.
+int run_quorvel(std::span<const std::string> args, common::Console& console);
+
+}  // namespace assign

@@ -1,0 +1,10 @@
+# Warnings and floating-point settings shared by every target of the project.
+# Numbers must come out byte for byte the same on every platform, so no
+# compiler may fuse a multiply and an add.
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  -ffp-contract=off)
+if(QT_WERROR)
+  target_compile_options(project_options INTERFACE -Werror)
+endif()

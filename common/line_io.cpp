@@ -1,0 +1,160 @@
+#include "common/line_io.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/run_end.h"
+
+namespace common {
+namespace {
+
+constexpr std::size_t kReadChunk = 1 << 16;
+constexpr std::size_t kWriteChunk = 1 << 16;
+
+std::FILE* open_for_reading(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return nullptr;
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+std::string reason(int err) { return std::strerror(err); }
+
+void write_all(std::FILE* f, std::string_view bytes, const char* what) {
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    throw IoFailure("cannot write", what, reason(errno));
+}
+
+}  // namespace
+
+std::unique_ptr<LineReader> LineReader::open(const std::string& path) {
+  std::FILE* f = open_for_reading(path);
+  if (f == nullptr) return nullptr;
+  return std::unique_ptr<LineReader>(new LineReader(f, path));
+}
+
+LineReader::LineReader(std::FILE* file, std::string path)
+    : file_(file), path_(std::move(path)), buffer_(kReadChunk) {}
+
+LineReader::~LineReader() { std::fclose(file_); }
+
+bool LineReader::fill() {
+  if (eof_) return false;
+  pos_ = 0;
+  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (end_ == 0) {
+    if (std::ferror(file_)) throw IoFailure("cannot read", path_, reason(errno));
+    eof_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool LineReader::next(std::string& line, std::size_t max_width) {
+  line.clear();
+  if (pos_ == end_ && !fill()) return false;
+  for (;;) {
+    const char* begin = buffer_.data() + pos_;
+    const char* stop = buffer_.data() + end_;
+    const char* p = begin;
+    while (p < stop && *p != '\n' && *p != '\r') ++p;
+    const std::size_t room = max_width > line.size() ? max_width - line.size() : 0;
+    line.append(begin, std::min(static_cast<std::size_t>(p - begin), room));
+    pos_ = static_cast<std::size_t>(p - buffer_.data());
+    if (p < stop) {
+      ++pos_;
+      if (*p == '\r') {
+        // CR LF is one terminator; a CR alone ends the record too.
+        if (pos_ == end_) fill();
+        if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      }
+      return true;
+    }
+    if (!fill()) return true;  // last line without terminator
+  }
+}
+
+std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) throw IoFailure("cannot create", path, reason(errno));
+  return std::unique_ptr<RecordWriter>(new RecordWriter(f, path));
+}
+
+RecordWriter::RecordWriter(std::FILE* file, std::string path)
+    : file_(file), path_(std::move(path)) {
+  buffer_.reserve(kWriteChunk + 512);
+}
+
+RecordWriter::~RecordWriter() {
+  if (file_ == nullptr) return;
+  try {
+    flush_buffer();
+  } catch (const IoFailure&) {
+  }
+  std::fclose(file_);
+}
+
+void RecordWriter::flush_buffer() {
+  write_all(file_, buffer_, path_.c_str());
+  buffer_.clear();
+}
+
+void RecordWriter::write(std::string_view record) {
+  buffer_.append(record);
+  buffer_.append("\r\n");
+  if (buffer_.size() >= kWriteChunk) flush_buffer();
+}
+
+void RecordWriter::close() {
+  if (file_ == nullptr) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  try {
+    write_all(f, buffer_, path_.c_str());
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
+  buffer_.clear();
+  if (std::fclose(f) != 0) throw IoFailure("cannot close", path_, reason(errno));
+}
+
+void StdConsole::out(std::string_view record) {
+  std::fwrite(record.data(), 1, record.size(), stdout);
+  std::fwrite("\r\n", 1, 2, stdout);
+}
+
+void StdConsole::err(std::string_view record) {
+  std::fflush(stdout);
+  std::fwrite(record.data(), 1, record.size(), stderr);
+  std::fwrite("\r\n", 1, 2, stderr);
+  std::fflush(stderr);
+}
+
+void StdConsole::flush() { std::fflush(stdout); }
+
+void CaptureConsole::out(std::string_view record) {
+  stdout_text.append(record);
+  stdout_text.append("\r\n");
+}
+
+void CaptureConsole::err(std::string_view record) {
+  stderr_text.append(record);
+  stderr_text.append("\r\n");
+}
+
+bool file_readable(const std::string& path) {
+  std::FILE* f = open_for_reading(path);
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace common

@@ -1,0 +1,94 @@
+// Line-by-line reading and record writing of text files and the console.
+//
+// Reading: a record ends at LF, at CR LF, or at a CR not followed by LF; the
+// terminator is not part of the record; a last line without terminator is
+// still a record. Records longer than the reader's width are cut (the rest of
+// the line is passed over).
+// Writing: every record is followed by CR LF.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+class LineReader {
+ public:
+  // Opens a file for reading. Returns null when it cannot be opened (missing,
+  // unreadable, or a directory).
+  static std::unique_ptr<LineReader> open(const std::string& path);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Reads the next record, cut to max_width characters, into line (without
+  // padding). Returns false at the end of the file. A read error throws
+  // IoFailure.
+  bool next(std::string& line, std::size_t max_width);
+  const std::string& path() const { return path_; }
+
+ private:
+  LineReader(std::FILE* file, std::string path);
+  bool fill();
+  std::FILE* file_;
+  std::string path_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+};
+
+// A file opened for writing from its first line (created when missing, emptied
+// when it exists). Failures throw IoFailure.
+class RecordWriter {
+ public:
+  static std::unique_ptr<RecordWriter> create(const std::string& path);
+  ~RecordWriter();  // closes, ignoring errors; call close() to see them
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  void write(std::string_view record);  // appends CR LF
+  void close();
+  const std::string& path() const { return path_; }
+
+ private:
+  RecordWriter(std::FILE* file, std::string path);
+  void flush_buffer();
+  std::FILE* file_;
+  std::string path_;
+  std::string buffer_;
+};
+
+// The console of a run: records for standard output and standard error.
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void out(std::string_view record) = 0;  // appends CR LF
+  virtual void err(std::string_view record) = 0;  // appends CR LF
+  virtual void flush() {}
+};
+
+// The process's own standard output and standard error.
+class StdConsole : public Console {
+ public:
+  void out(std::string_view record) override;
+  void err(std::string_view record) override;
+  void flush() override;
+};
+
+// Collects console output in memory (for tests).
+class CaptureConsole : public Console {
+ public:
+  void out(std::string_view record) override;
+  void err(std::string_view record) override;
+  std::string stdout_text;
+  std::string stderr_text;
+};
+
+// True when a file of that name can be opened for reading.
+bool file_readable(const std::string& path);
+
+}  // namespace common

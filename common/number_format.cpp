@@ -1,0 +1,216 @@
+#include "common/number_format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace common {
+namespace {
+
+// The exact decimal value of a nonzero finite float: significant digits
+// d0.d1d2... times 10^exponent. A float's exact expansion never has more than
+// 112 significant digits, so printing the (exactly converted) double with 120
+// decimals in scientific form loses nothing.
+struct ExactDecimal {
+  static constexpr int kDigits = 121;
+  std::array<char, kDigits> digits{};
+  int exponent = 0;
+};
+
+ExactDecimal exact_decimal(float magnitude) {
+  char buf[160];
+  const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(magnitude),
+                                 std::chars_format::scientific, ExactDecimal::kDigits - 1);
+  ExactDecimal e;
+  const char* p = buf;
+  int n = 0;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (*p != '.') e.digits[static_cast<std::size_t>(n++)] = *p;
+  }
+  ++p;  // 'e'
+  std::from_chars(*p == '+' ? p + 1 : p, res.ptr, e.exponent);
+  return e;
+}
+
+// Keeps the first `keep` significant digits of an exact decimal, rounding the
+// rest half away from zero (with exact digits: a next digit of 5 or more rounds
+// up). `carry` tells that rounding added a leading digit (nines rounded up to
+// "1000..."), so the result then has keep + 1 digits. With keep 0 the result is
+// "1" or empty, with keep below 0 always empty.
+std::string round_digits(const ExactDecimal& e, int keep, bool& carry) {
+  carry = false;
+  if (keep <= 0) {
+    // Only the digit weights below the first significant digit are kept.
+    if (keep == 0 && e.digits[0] >= '5') {
+      carry = true;
+      return "1";
+    }
+    return "";
+  }
+  std::string out;
+  const int available = ExactDecimal::kDigits;
+  for (int i = 0; i < keep; ++i) out.push_back(i < available ? e.digits[static_cast<std::size_t>(i)] : '0');
+  if (keep < available && e.digits[static_cast<std::size_t>(keep)] >= '5') {
+    int i = keep - 1;
+    while (i >= 0 && out[static_cast<std::size_t>(i)] == '9') out[static_cast<std::size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++out[static_cast<std::size_t>(i)];
+    } else {
+      out.insert(out.begin(), '1');
+      carry = true;
+    }
+  }
+  return out;
+}
+
+void right_align(std::string& out, std::string_view text, int w) {
+  const int pad = w - static_cast<int>(text.size());
+  if (pad > 0) out.append(static_cast<std::size_t>(pad), ' ');
+  out.append(text);
+}
+
+// Infinity and NaN: the long spelling where the field has room, else the short.
+bool append_non_finite(std::string& out, float value, int w) {
+  if (std::isnan(value)) {
+    right_align(out, "NaN", w);
+    return true;
+  }
+  if (std::isinf(value)) {
+    const bool neg = std::signbit(value);
+    std::string_view long_text = neg ? "-Infinity" : "Infinity";
+    std::string_view short_text = neg ? "-Inf" : "Inf";
+    right_align(out, static_cast<int>(long_text.size()) <= w ? long_text : short_text, w);
+    return true;
+  }
+  return false;
+}
+
+// Digits of round(|value| * 10^d), at least d + 1 of them (leading zeros added).
+std::string scaled_units(float magnitude, int d) {
+  std::string units;
+  if (magnitude != 0.0f) {
+    const ExactDecimal e = exact_decimal(magnitude);
+    bool carry = false;
+    const int keep = e.exponent + d + 1;
+    units = round_digits(e, keep, carry);
+  }
+  if (static_cast<int>(units.size()) < d + 1)
+    units.insert(0, static_cast<std::size_t>(d + 1) - units.size(), '0');
+  return units;
+}
+
+void append_exponent_part(std::string& text, int exponent) {
+  const int mag = std::abs(exponent);
+  if (mag <= 99) {
+    text.push_back('E');
+    text.push_back(exponent < 0 ? '-' : '+');
+    text.push_back(static_cast<char>('0' + mag / 10));
+    text.push_back(static_cast<char>('0' + mag % 10));
+  } else {
+    text.push_back(exponent < 0 ? '-' : '+');
+    text.append(std::to_string(mag));
+  }
+}
+
+}  // namespace
+
+void append_fixed(std::string& out, float value, int w, int d) {
+  if (append_non_finite(out, value, w)) return;
+  const bool negative = value < 0.0f;
+  const std::string units = scaled_units(std::fabs(value), d);
+  const std::size_t int_len = units.size() - static_cast<std::size_t>(d);
+  std::size_t first = 0;
+  while (first < int_len && units[first] == '0') ++first;
+
+  std::string text;
+  if (negative) text.push_back('-');
+  if (first < int_len) {
+    text.append(units, first, int_len - first);
+  } else if (static_cast<int>(text.size()) + 2 + d <= w) {
+    text.push_back('0');  // a lone zero before the point, where a column is free
+  }
+  text.push_back('.');
+  text.append(units, int_len, static_cast<std::size_t>(d));
+  right_align(out, text, w);
+}
+
+void append_exponent(std::string& out, float value, int w, int d) {
+  if (append_non_finite(out, value, w)) return;
+  std::string text;
+  if (value == 0.0f) {
+    text = "0.";
+    text.append(static_cast<std::size_t>(d), '0');
+    append_exponent_part(text, 0);
+    right_align(out, text, w);
+    return;
+  }
+  if (value < 0.0f) text.push_back('-');
+  const ExactDecimal e = exact_decimal(std::fabs(value));
+  bool carry = false;
+  std::string digits = round_digits(e, d + 1, carry);
+  int exponent = e.exponent;
+  if (carry) {
+    digits.pop_back();
+    ++exponent;
+  }
+  text.push_back(digits[0]);
+  text.push_back('.');
+  text.append(digits, 1, std::string::npos);
+  append_exponent_part(text, exponent);
+  right_align(out, text, w);
+}
+
+void append_integer(std::string& out, std::int64_t value, int w) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  right_align(out, std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), w);
+}
+
+void append_list_integer(std::string& out, std::int64_t value) { append_integer(out, value, 11); }
+
+void append_list_real(std::string& out, float value) {
+  if (append_non_finite(out, value, 15)) return;
+  std::string text;
+  if (value == 0.0f) {
+    right_align(out, "0.0000000", 11);
+    out.append(4, ' ');
+    return;
+  }
+  if (value < 0.0f) text.push_back('-');
+  const ExactDecimal e = exact_decimal(std::fabs(value));
+  bool carry = false;
+  std::string digits = round_digits(e, 8, carry);
+  int exponent = e.exponent;
+  if (carry) {
+    digits.pop_back();
+    ++exponent;
+  }
+  if (exponent >= -1 && exponent <= 7) {
+    // Fixed form, eight significant digits.
+    if (exponent < 0) {
+      text.append("0.");
+      text.append(digits);
+    } else {
+      text.append(digits, 0, static_cast<std::size_t>(exponent) + 1);
+      text.push_back('.');
+      text.append(digits, static_cast<std::size_t>(exponent) + 1, std::string::npos);
+    }
+    right_align(out, text, 11);
+    out.append(4, ' ');
+    return;
+  }
+  digits = round_digits(e, 9, carry);
+  exponent = e.exponent;
+  if (carry) {
+    digits.pop_back();
+    ++exponent;
+  }
+  text.push_back(digits[0]);
+  text.push_back('.');
+  text.append(digits, 1, std::string::npos);
+  append_exponent_part(text, exponent);
+  right_align(out, text, 15);
+}
+
+}  // namespace common

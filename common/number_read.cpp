@@ -1,0 +1,136 @@
+#include "common/number_read.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace common {
+namespace {
+
+bool equals_ignoring_case(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+bool is_exponent_letter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+}
+
+}  // namespace
+
+bool read_fixed(std::string_view field, int d, float& value) {
+  // Blanks anywhere in the field are ignored.
+  std::string s;
+  s.reserve(field.size());
+  for (char c : field)
+    if (c != ' ') s.push_back(c);
+
+  std::size_t pos = 0;
+  bool negative = false;
+  if (pos < s.size() && is_sign(s[pos])) negative = s[pos++] == '-';
+  if (pos == s.size()) {  // all blank, or a sign alone
+    value = 0.0f;
+    return true;
+  }
+
+  const std::string_view rest = std::string_view(s).substr(pos);
+  if (equals_ignoring_case(rest, "INF") || equals_ignoring_case(rest, "INFINITY")) {
+    value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return true;
+  }
+  if (equals_ignoring_case(rest, "NAN")) {
+    value = std::numeric_limits<float>::quiet_NaN();
+    return true;
+  }
+
+  // Mantissa: digits with at most one decimal point (possibly no digits).
+  std::string digits;
+  bool point = false;
+  long long int_digits = 0;
+  for (; pos < s.size(); ++pos) {
+    const char c = s[pos];
+    if (is_digit(c)) {
+      digits.push_back(c);
+    } else if (c == '.' && !point) {
+      point = true;
+      int_digits = static_cast<long long>(digits.size());
+    } else {
+      break;
+    }
+  }
+  // Exponent: a letter and optional sign, or a sign alone; digits must follow.
+  long long exponent = 0;
+  if (pos < s.size()) {
+    bool exp_negative = false;
+    if (is_exponent_letter(s[pos])) {
+      ++pos;
+      if (pos < s.size() && is_sign(s[pos])) exp_negative = s[pos++] == '-';
+    } else if (is_sign(s[pos])) {
+      exp_negative = s[pos++] == '-';
+    } else {
+      return false;
+    }
+    if (pos == s.size()) return false;
+    for (; pos < s.size(); ++pos) {
+      if (!is_digit(s[pos])) return false;
+      if (exponent < 1000000) exponent = exponent * 10 + (s[pos] - '0');
+    }
+    if (exp_negative) exponent = -exponent;
+  }
+  // Without a written point, the point is implied d digits from the right.
+  if (!point) int_digits = static_cast<long long>(digits.size()) - d;
+
+  std::size_t lead = 0;
+  while (lead < digits.size() && digits[lead] == '0') ++lead;
+  if (lead == digits.size()) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  const std::string_view significant = std::string_view(digits).substr(lead);
+  // value = significant * 10^(int_digits - digits.size() + exponent)
+  const long long scale = int_digits - static_cast<long long>(digits.size()) + exponent;
+  std::string text(significant);
+  text.push_back('e');
+  text.append(std::to_string(scale));
+
+  float magnitude = 0.0f;
+  const auto res = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Beyond the float range an infinity, below it zero.
+    const long long decimal_exponent = static_cast<long long>(significant.size()) - 1 + scale;
+    magnitude = decimal_exponent >= 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool read_integer(std::string_view field, std::int32_t& value) {
+  std::size_t pos = 0;
+  while (pos < field.size() && field[pos] == ' ') ++pos;
+  bool negative = false;
+  if (pos < field.size() && is_sign(field[pos])) {
+    if (pos + 1 == field.size()) return false;  // a sign in the last column
+    negative = field[pos++] == '-';
+  }
+  long long magnitude = 0;
+  for (; pos < field.size(); ++pos) {
+    const char c = field[pos];
+    if (c == ' ') continue;
+    if (!is_digit(c)) return false;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > 2147483648LL) return false;
+  }
+  const long long result = negative ? -magnitude : magnitude;
+  if (result > std::numeric_limits<std::int32_t>::max()) return false;
+  value = static_cast<std::int32_t>(result);
+  return true;
+}
+
+}  // namespace common

@@ -1,0 +1,229 @@
+#include "common/record_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "common/line_io.h"
+#include "common/number_read.h"
+#include "common/run_end.h"
+
+namespace common {
+namespace {
+
+struct ReadCase {
+  const char* field;
+  int d;
+  bool ok;
+  float value;
+};
+
+TEST(FixedRead, ImpliedPointBlanksExponentsAndBadValues) {
+  const ReadCase cases[] = {
+      {"   1.5 ", 2, true, 1.5f},   // an explicit point wins over d
+      {"    123", 2, true, 1.23f},  // implied point
+      {"123    ", 2, true, 1.23f},
+      {"1 2 3  ", 2, true, 1.23f},
+      {"       ", 2, true, 0.0f},
+      {"  -    ", 2, true, 0.0f},
+      {"  1.2.3", 2, false, 0.0f},
+      {"   12345", 3, true, 12.345f},
+      {"123E2  ", 2, true, 123.0f},  // implied point also before an exponent
+      {"1.5-3  ", 2, true, 1.5e-3f},
+      {"1.5D+2 ", 2, true, 150.0f},
+      {"1.5q2  ", 2, true, 150.0f},
+      {"E5     ", 2, true, 0.0f},
+      {".      ", 2, true, 0.0f},
+      {"+.     ", 2, true, 0.0f},
+      {"1E     ", 2, false, 0.0f},
+      {"1.5E+  ", 2, false, 0.0f},
+      {"1.5-   ", 2, false, 0.0f},
+      {"1.5x   ", 2, false, 0.0f},
+      {"5812   ", 2, true, 58.12f},
+      {" 58.1  ", 2, true, 58.1f},
+      {"         5", 8, true, 5e-8f},
+      {"1e39", 0, true, std::numeric_limits<float>::infinity()},
+      {"-1e39", 0, true, -std::numeric_limits<float>::infinity()},
+      {"1e-50", 0, true, 0.0f},
+      {"1E999999999999", 0, true, std::numeric_limits<float>::infinity()},
+      {"i n f", 0, true, std::numeric_limits<float>::infinity()},
+      {"-Infinity", 0, true, -std::numeric_limits<float>::infinity()},
+      {"InfX", 0, false, 0.0f},
+      // Correct rounding straight to float: the halfway point between 1 and
+      // the next float rounds to even, anything above it rounds up.
+      {"1.000000059604644775390625", 0, true, 1.0f},
+      {"1.000000059604644775390626", 0, true, 1.00000012f},
+  };
+  for (const ReadCase& c : cases) {
+    float v = -99.0f;
+    const bool ok = read_fixed(c.field, c.d, v);
+    EXPECT_EQ(ok, c.ok) << "'" << c.field << "'";
+    if (ok && c.ok) EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+  }
+  float nan = 0.0f;
+  EXPECT_TRUE(read_fixed(" nan", 0, nan));
+  EXPECT_TRUE(std::isnan(nan));
+}
+
+TEST(IntegerRead, SignsBlanksAndRange) {
+  const struct {
+    const char* field;
+    bool ok;
+    std::int32_t value;
+  } cases[] = {
+      {" ", true, 0},           {"7", true, 7},
+      {" -", false, 0},         {"- ", true, 0},
+      {"+5", true, 5},          {"1 2", true, 12},
+      {"1-", false, 0},         {"x", false, 0},
+      {"     -2147483648", true, -2147483647 - 1},
+      {"      2147483648", false, 0},
+      {"      2147483647", true, 2147483647},
+  };
+  for (const auto& c : cases) {
+    std::int32_t v = -99;
+    const bool ok = read_integer(c.field, v);
+    EXPECT_EQ(ok, c.ok) << "'" << c.field << "'";
+    if (ok && c.ok) EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+  }
+}
+
+TEST(LayoutWrite, RowsRepeatsGroupsAndLiterals) {
+  const Layout row("(A,7(',',F7.4),2(',',I3))");
+  std::vector<OutValue> v{OutValue::text("P0042,ok")};
+  for (float f : {1.0f, 0.9675f, 0.0325f, 0.0f, 0.0f, 0.0f, 0.0f}) v.push_back(OutValue::real(f));
+  v.push_back(OutValue::integer(3));
+  v.push_back(OutValue::integer(2));
+  EXPECT_EQ(row.write_one(v),
+            "P0042,ok, 1.0000, 0.9675, 0.0325, 0.0000, 0.0000, 0.0000, 0.0000,  3,  2");
+
+  const Layout counted("(' Tindrel processed ',I5,' profiles from ',A,' for ',A)");
+  EXPECT_EQ(counted.write_one({OutValue::integer(12), OutValue::text("db.txt"),
+                               OutValue::text("CA  ")}),
+            " Tindrel processed    12 profiles from db.txt for CA  ");
+
+  const Layout compound("(A16,1PE10.4)");
+  EXPECT_EQ(compound.write_one({OutValue::text("ETHANE"), OutValue::real(0.1234f)}),
+            "          ETHANE1.2340E-01");
+  const Layout text16("(A16)");
+  EXPECT_EQ(text16.write_one({OutValue::text("ABCDEFGHIJKLMNOPQR")}), "ABCDEFGHIJKLMNOP");
+
+  // Slashes give record breaks; a layout that begins with one, an empty line.
+  const Layout lines("(/'a'//'b')");
+  EXPECT_EQ(lines.write({}), (std::vector<std::string>{"", "a", "", "b"}));
+  // A quote inside a literal is written twice; blanks outside quotes do not count.
+  EXPECT_EQ(Layout(" ( 'it''s' , I 3 ) ").write_one({OutValue::integer(5)}), "it's  5");
+  // Values left when the layout ends: a new record from the last group, whose
+  // literal after the last value is still written.
+  const Layout again("(A,2(',',I1))");
+  EXPECT_EQ(again.write({OutValue::text("x"), OutValue::integer(1), OutValue::integer(2),
+                         OutValue::integer(3)}),
+            (std::vector<std::string>{"x,1,2", ",3,"}));
+  // Writing stops at the first data descriptor without a value.
+  EXPECT_EQ(Layout("(A,'-',I2,'!')").write_one({OutValue::text("a")}), "a-");
+  // Text buffers are padded to their length.
+  EXPECT_EQ(Layout("(F7.4)").write_buffer(std::vector<OutValue>{OutValue::real(1.0f)}, 16),
+            " 1.0000         ");
+}
+
+TEST(LayoutWrite, MalformedNotationIsRejected) {
+  for (const char* bad : {"A16", "(A16", "(Z3)", "(F7)", "('open)", "(A16))", "(2PE10.4)"}) {
+    EXPECT_THROW(Layout{bad}, std::invalid_argument) << bad;
+  }
+}
+
+TEST(LayoutRead, ColumnsSkipsTextWidthsAndPadding) {
+  const Layout mw("(19X,F7.2)");
+  float w = 0.0f;
+  EXPECT_EQ(mw.read_buffer("ALK1                 58.12", {InValue::real(w)}), ReadOutcome::kNormal);
+  EXPECT_EQ(w, 58.12f);
+  EXPECT_EQ(mw.read_buffer("ALK1", {InValue::real(w)}), ReadOutcome::kNormal);  // blanks: 0
+  EXPECT_EQ(w, 0.0f);
+  EXPECT_EQ(mw.read_buffer("ALK1                  5x.1", {InValue::real(w)}), ReadOutcome::kError);
+
+  // A7 into a 16-character value keeps seven characters and nine blanks.
+  const Layout cols("(36X,30A7)");
+  std::string line(36, ' ');
+  line += "ALK1   ETHE   OLE";
+  char a[16], b[16], c[16];
+  EXPECT_EQ(cols.read_buffer(line, {InValue::text(a, 16), InValue::text(b, 16), InValue::text(c, 16)}),
+            ReadOutcome::kNormal);
+  EXPECT_EQ(std::string(a, 16), "ALK1            ");
+  EXPECT_EQ(std::string(c, 16), "OLE             ");
+
+  // A field wider than the value keeps the rightmost characters.
+  char two[2];
+  EXPECT_EQ(Layout("(A4)").read_buffer("abcd", {InValue::text(two, 2)}), ReadOutcome::kNormal);
+  EXPECT_EQ(std::string(two, 2), "cd");
+
+  std::int32_t n = -1;
+  EXPECT_EQ(Layout("(8X,I2)").read_buffer("NUMSPEC=05", {InValue::integer(n)}), ReadOutcome::kNormal);
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(Layout("(8X,I2)").read_buffer("NUMSPEC= -", {InValue::integer(n)}), ReadOutcome::kError);
+  // A text buffer has no second record.
+  EXPECT_EQ(Layout("(I1)").read_buffer("12", {InValue::integer(n), InValue::integer(n)}),
+            ReadOutcome::kEnd);
+}
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("layout_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string file(const std::string& name, const std::string& bytes) {
+    const std::string p = (dir_ / name).string();
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  std::filesystem::path dir_;
+};
+
+using LineReading = TempDir;
+
+TEST_F(LineReading, TerminatorsCuttingAndLastLine) {
+  auto r = LineReader::open(file("a.txt", "one\r\ntwo\nthree\rfour\r\r\nlong line here\nlast"));
+  ASSERT_TRUE(r);
+  std::vector<std::string> got;
+  std::string line;
+  while (r->next(line, 8)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three", "four", "", "long lin", "last"}));
+  EXPECT_FALSE(r->next(line, 8));
+
+  auto empty = LineReader::open(file("e.txt", ""));
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(empty->next(line, 8));
+  EXPECT_FALSE(LineReader::open((dir_ / "missing").string()));
+  EXPECT_FALSE(LineReader::open(dir_.string()));  // a directory cannot be opened
+}
+
+TEST_F(LineReading, LayoutReadFromFileNeedsARecord) {
+  auto r = LineReader::open(file("c.txt", "x\n"));
+  char a[7];
+  const Layout l("(A7)");
+  EXPECT_EQ(l.read_file(*r, 250, std::vector<InValue>{InValue::text(a, 7)}), ReadOutcome::kNormal);
+  EXPECT_EQ(std::string(a, 7), "x      ");
+  EXPECT_EQ(l.read_file(*r, 250, std::vector<InValue>{InValue::text(a, 7)}), ReadOutcome::kEnd);
+}
+
+using RecordWriting = TempDir;
+
+TEST_F(RecordWriting, EveryRecordEndsWithCrLfAndOldContentsGo) {
+  const std::string p = file("out.txt", "old contents that are longer\n");
+  auto w = RecordWriter::create(p);
+  w->write("a");
+  w->write("");
+  w->close();
+  std::ifstream in(p, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "a\r\n\r\n");
+  EXPECT_THROW(RecordWriter::create((dir_ / "no" / "such" / "dir").string()), IoFailure);
+}
+
+}  // namespace
+}  // namespace common
