@@ -1,0 +1,88 @@
+#include "common/profile_file.h"
+
+#include "common/number_format.h"
+
+namespace common {
+namespace {
+
+bool comment_line(std::string_view line) { return line.empty() || line[0] == ' ' || line[0] == '!'; }
+bool separator(std::string_view line) { return !line.empty() && line[0] == '.'; }
+
+// Characters that would split a name or end its line early when unquoted.
+bool needs_quotes(std::string_view name) {
+  if (!name.empty() && name.front() == '.') return true;  // would read as a separator line
+  return name.find_first_of(" \t,!'\"") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool skip_header_section(LineReader& file) {
+  std::string line;
+  while (file.next(line, kInputLineWidth)) {
+    if (separator(line)) return true;
+  }
+  return false;
+}
+
+ProfileName read_profile_name(Stsubs& parser, std::string_view line, bool with_file,
+                              int file_width) {
+  ProfileName p;
+  parser.parse0(2, line, kFieldScanColumns);
+  p.length = parser.parse1(1, p.name.data(), 16, line);
+  if (with_file) {
+    p.file_name.assign(static_cast<std::size_t>(file_width), ' ');
+    const int n = parser.parse1(2, p.file_name.data(), file_width, line);
+    p.file_name.resize(static_cast<std::size_t>(n));
+    p.file_name.resize(significant_length(p.file_name));
+  }
+  return p;
+}
+
+bool split_compound_line(Stsubs& parser, std::string_view line, CompoundLine& out) {
+  parser.parse0(2, line, kFieldScanColumns);
+  parser.parse1(1, out.name.data(), 16, line);
+  if (out.name.blank()) return false;
+  out.mass_error = parser.parser(2, out.mass, line) != 0;
+  return true;
+}
+
+NextLine next_compound_line(LineReader& file, Stsubs& parser, CompoundLine& out) {
+  while (file.next(out.line, kInputLineWidth)) {
+    if (comment_line(out.line)) continue;
+    if (separator(out.line)) return NextLine::kSeparator;
+    if (split_compound_line(parser, out.line, out)) return NextLine::kCompound;
+  }
+  return NextLine::kEnd;
+}
+
+std::string header_line(std::string_view input_file, std::string_view sar_type) {
+  std::string line = "MULTI-PROF Input=";
+  line.append(trim_trailing(input_file));
+  line.push_back(' ');
+  line.append(sar_type);
+  return line;
+}
+
+std::string profile_line(std::string_view profile_code) { return std::string(trim_trailing(profile_code)); }
+
+std::string compound_line(const Name16& name, float mass) {
+  const std::string_view text = name.trimmed();
+  std::string line;
+  if (needs_quotes(text)) {
+    const char quote = text.find('"') == std::string_view::npos ? '"' : '\'';
+    line.push_back(quote);
+    line.append(text);
+    line.push_back(quote);
+  } else {
+    line.append(text);
+  }
+  if (line.size() >= 16) {
+    line.push_back(' ');
+  } else {
+    line.append(16 - line.size(), ' ');
+  }
+  append_exponent(line, mass, 10, 4);
+  return line;
+}
+
+}  // namespace common

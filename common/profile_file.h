@@ -1,0 +1,67 @@
+// Compound profile files: the multi-profile files the pre-processor writes and
+// the single-profile composition files, which share one line grammar.
+//
+// Kinds of line, by their first characters: "MULTI-PROF " header line; "."
+// separator line; blank or "!" comment line; anything else is a profile line
+// (between profiles) or a compound line (inside a profile). Profile and
+// compound lines are split into at most two fields over their first 80
+// columns: a name (cut to 16 characters) and, for compound lines, a mass.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/fixed_text.h"
+#include "common/line_io.h"
+#include "common/stsubs.h"
+
+namespace common {
+
+// Width to which the assigner reads every input line.
+constexpr std::size_t kInputLineWidth = 250;
+// Columns of a profile or compound line that are split into fields.
+constexpr int kFieldScanColumns = 80;
+
+// Reads lines up to and including the first whose first character is ".".
+// Returns false when the end of the file comes first.
+bool skip_header_section(LineReader& file);
+
+struct ProfileName {
+  Name16 name;
+  int length = 0;         // characters taken from the line (at most 16)
+  std::string file_name;  // field 2, when asked for (empty when absent)
+};
+
+// Field 1 of a profile line as the profile name; field 2 (cut to `file_width`
+// characters) as a file name when `with_file` is set.
+ProfileName read_profile_name(Stsubs& parser, std::string_view line, bool with_file,
+                              int file_width = 60);
+
+struct CompoundLine {
+  Name16 name;
+  float mass = 0.0f;
+  bool mass_error = false;  // field 2 missing or not a number
+  std::string line;         // the line as read
+};
+
+enum class NextLine { kCompound, kSeparator, kEnd };
+
+// Reads lines, skipping comment lines and lines whose field 1 is empty, up to
+// a compound line, a separator line (consumed) or the end of the file.
+NextLine next_compound_line(LineReader& file, Stsubs& parser, CompoundLine& out);
+
+// Splits one compound line (already known not to be a comment or separator).
+// Returns false when its field 1 is empty.
+bool split_compound_line(Stsubs& parser, std::string_view line, CompoundLine& out);
+
+// Writer side. Each function returns one record (without terminator).
+std::string header_line(std::string_view input_file, std::string_view sar_type);
+inline std::string separator_line() { return ".."; }
+std::string profile_line(std::string_view profile_code);
+// A compound line that reads back as the same name and mass: columns 1-16 the
+// name, then the mass in 1PE10.4 (written in full when negative). Names that
+// the field splitting would change are quoted, and a name field of 16 columns
+// or more is followed by one blank.
+std::string compound_line(const Name16& name, float mass);
+
+}  // namespace common

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Runs one whole-program test case and compares everything it produces.
+
+A case is a directory:
+  args              the arguments, one per line (an empty line is an empty
+                    argument); absent means no arguments
+  fixtures          optional: names of directories under tests/cli/fixtures
+                    whose files are copied into the work directory first
+  in/               files copied into the work directory (after fixtures)
+  expect/status     the exit status
+  expect/stdout     standard output, byte for byte (absent: must be empty)
+  expect/stderr     standard error, byte for byte (absent: must be empty)
+  expect/files/     every file the run leaves in the work directory that was
+                    not put there (or that it changed) must be here, with the
+                    same bytes; files put there and not listed must be unchanged
+The program is chosen by the name of the case's parent directory (quorvel or
+tindrel). With --update, the outputs of the run are written into expect/.
+"""
+import argparse
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def read_args(case):
+    path = os.path.join(case, "args")
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        data = f.read().decode("latin-1")
+    if data.endswith("\n"):
+        data = data[:-1]
+    return data.split("\n") if data != "" or os.path.getsize(path) > 0 else []
+
+
+def copy_tree(src, dst):
+    for root, _, files in os.walk(src):
+        rel = os.path.relpath(root, src)
+        os.makedirs(os.path.join(dst, rel), exist_ok=True)
+        for name in files:
+            shutil.copy2(os.path.join(root, name), os.path.join(dst, rel, name))
+
+
+def snapshot(top):
+    found = {}
+    for root, _, files in os.walk(top):
+        for name in files:
+            p = os.path.join(root, name)
+            with open(p, "rb") as f:
+                found[os.path.relpath(p, top)] = f.read()
+    return found
+
+
+def show(data):
+    text = data.decode("latin-1")
+    return text.replace("\r", "\\r")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True, help="directory holding Quorvel and Tindrel")
+    ap.add_argument("--update", action="store_true")
+    ap.add_argument("case")
+    opts = ap.parse_args()
+
+    case = os.path.abspath(opts.case)
+    program = os.path.basename(os.path.dirname(case))
+    exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel"}[program])
+    fixtures_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+
+    work = tempfile.mkdtemp(prefix="cli_case_")
+    try:
+        fixtures = os.path.join(case, "fixtures")
+        if os.path.exists(fixtures):
+            with open(fixtures) as f:
+                for name in f.read().split():
+                    copy_tree(os.path.join(fixtures_root, name), work)
+        if os.path.isdir(os.path.join(case, "in")):
+            copy_tree(os.path.join(case, "in"), work)
+        before = snapshot(work)
+
+        run = subprocess.run([exe] + read_args(case), cwd=work, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+        after = snapshot(work)
+        produced = {k: v for k, v in after.items() if before.get(k) != v}
+        removed = sorted(k for k in before if k not in after)
+
+        expect = os.path.join(case, "expect")
+        if opts.update:
+            shutil.rmtree(expect, ignore_errors=True)
+            os.makedirs(expect)
+            with open(os.path.join(expect, "status"), "w") as f:
+                f.write("%d\n" % run.returncode)
+            for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):
+                if data:
+                    with open(os.path.join(expect, name), "wb") as f:
+                        f.write(data)
+            for rel, data in produced.items():
+                p = os.path.join(expect, "files", rel)
+                os.makedirs(os.path.dirname(p), exist_ok=True)
+                with open(p, "wb") as f:
+                    f.write(data)
+            print("updated", case)
+            return 0
+
+        failures = []
+        with open(os.path.join(expect, "status")) as f:
+            want_status = int(f.read().strip())
+        if run.returncode != want_status:
+            failures.append("exit status %d, expected %d" % (run.returncode, want_status))
+        for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):
+            p = os.path.join(expect, name)
+            want = open(p, "rb").read() if os.path.exists(p) else b""
+            if data != want:
+                failures.append("%s differs:\n--- expected\n%s\n--- actual\n%s" % (name, show(want), show(data)))
+        want_files = snapshot(os.path.join(expect, "files")) if os.path.isdir(os.path.join(expect, "files")) else {}
+        for rel in sorted(set(want_files) | set(produced)):
+            if rel not in produced:
+                if rel in after and after[rel] == want_files[rel]:
+                    continue  # an input file expected to stay as it was
+                failures.append("file %s was not written" % rel)
+            elif rel not in want_files:
+                failures.append("unexpected file %s:\n%s" % (rel, show(produced[rel])))
+            elif produced[rel] != want_files[rel]:
+                failures.append("file %s differs:\n--- expected\n%s\n--- actual\n%s"
+                                % (rel, show(want_files[rel]), show(produced[rel])))
+        for rel in removed:
+            if rel not in want_files:
+                failures.append("file %s was removed" % rel)
+        if failures:
+            print("FAIL %s\n%s" % (os.path.basename(case), "\n".join(failures)))
+            return 1
+        print("ok %s" % os.path.basename(case))
+        return 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
