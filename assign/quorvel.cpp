@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "assign/csv_summary.h"
+#include "assign/mechanism.h"
 #include "assign/run_names.h"
 #include "assign/usage.h"
 #include "common/fixed_text.h"
@@ -51,27 +52,13 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
   return a;
 }
 
-void require_model_species_file(const std::string& path, common::Console& console) {
-  if (!common::file_readable(path)) {
-    console.out(common::ListLine().text("Model species file = ").text(path).text(" does not exist."));
-    throw common::RunEnd{1};
-  }
-}
-
-void require_assignment_file(const std::string& path, common::Console& console) {
-  if (!common::file_readable(path)) {
-    console.out(
-        common::ListLine().text("Mechanism assign file = ").text(path).text(" does not exist."));
-    throw common::RunEnd{1};
-  }
-}
-
 int run(std::span<const std::string> args, common::Console& console) {
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
-  // Phases 2 and 3: the mechanism files.
-  require_model_species_file(model_species_file_name(a.mech_id), console);
-  require_assignment_file(assignment_file_name(a.mech_id), console);
+  // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
+  const MechanismTables mechanism =
+      load_mechanism_tables(model_species_file_name(a.mech_id),
+                            assignment_file_name(a.mech_id), a.mech_id.trimmed(), console);
   // Phases 4 and 5: the output files.
   CsvSummary csv(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
   auto gspro = common::RecordWriter::create(a.outputs.gspro);

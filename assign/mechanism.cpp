@@ -1,0 +1,376 @@
+#include "assign/mechanism.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "common/list_form.h"
+#include "common/number_read.h"
+#include "common/record_layout.h"
+#include "common/run_end.h"
+
+namespace assign {
+namespace {
+
+using common::InValue;
+using common::ListLine;
+using common::Name16;
+using common::ReadOutcome;
+
+constexpr int kMaxYieldColumns = 30;  // MAXMSI
+
+enum class RecordFormat { kNone, kOne, kTwo, kThree };
+
+// Column c (1-based) of a line, blank beyond its end.
+char column(const std::string& line, std::size_t c) {
+  return c <= line.size() ? line[c - 1] : ' ';
+}
+
+bool has_keyword(const std::string& line, std::string_view keyword) {
+  return std::string_view(line).substr(0, 8) == keyword;
+}
+
+// One load of the mechanism assignment file: the header, the column names of
+// record format 3, then the data records.
+class AssignmentLoader {
+ public:
+  AssignmentLoader(const std::string& path, std::string_view mech_id,
+                   const ModelSpeciesTable& species, common::Console& console)
+      : path_(path), mech_id_(mech_id), species_(species), console_(console) {}
+
+  MechanismAssignments load();
+
+ private:
+  void read_header();
+  void read_format2_columns(const std::string& line);
+  void read_numspec(const std::string& line);
+  void check_column_names();
+  void read_record(const std::string& line);
+  // Appends an entry for model species `species` with its yield; the product
+  // of yield and molecular weight is kept as the mass weight until the slice
+  // is normalised.
+  void add_entry(int species, float yield, float& sum);
+
+  [[noreturn]] void end(int status) {
+    file_.reset();
+    throw common::RunEnd{status};
+  }
+  [[noreturn]] void bad_header() {
+    console_.out(ListLine()
+                     .text("Mechanism assign file = ")
+                     .text(path_)
+                     .text(" has no assignments or bad header data."));
+    end(1);
+  }
+  [[noreturn]] void not_consistent() {
+    console_.out(ListLine()
+                     .text("Model species listed in ")
+                     .text(mech_id_)
+                     .text("ASN.DAT and ")
+                     .text(mech_id_)
+                     .text("MS.DAT not consistent"));
+    end(1);
+  }
+  [[noreturn]] void bad_record(const std::string& line) {
+    console_.out(ListLine().text("Error reading data in file = ").text(mech_id_).text("ASN.DAT"));
+    console_.out(ListLine().text(common::trim_trailing(line)));
+    end(1);
+  }
+
+  const std::string& path_;
+  std::string_view mech_id_;
+  const ModelSpeciesTable& species_;
+  common::Console& console_;
+  std::unique_ptr<common::LineReader> file_;
+
+  RecordFormat format_ = RecordFormat::kNone;
+  int columns_ = 1;  // model species fields of record formats 1 and 2
+  int numspec_ = 0;  // yield columns of record format 3
+  MechanismAssignments tables_;
+};
+
+MechanismAssignments AssignmentLoader::load() {
+  file_ = common::LineReader::open(path_);
+  if (!file_) {
+    console_.out(
+        ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
+    throw common::RunEnd{1};
+  }
+  read_header();
+  if (format_ == RecordFormat::kThree) check_column_names();
+  std::string line;
+  while (file_->next(line, kLineWidth)) read_record(line);
+  file_.reset();
+  return std::move(tables_);
+}
+
+void AssignmentLoader::read_header() {
+  std::string line;
+  for (;;) {
+    if (!file_->next(line, kLineWidth)) bad_header();
+    if (!line.empty() && line[0] == '.') break;
+    if (has_keyword(line, "FORMAT=1")) {
+      format_ = RecordFormat::kOne;
+      columns_ = 1;
+    } else if (has_keyword(line, "FORMAT=2")) {
+      format_ = RecordFormat::kTwo;
+      read_format2_columns(line);
+    } else if (has_keyword(line, "FORMAT=3")) {
+      format_ = RecordFormat::kThree;
+    } else if (has_keyword(line, "NUMSPEC=")) {
+      read_numspec(line);
+    }
+  }
+  if (format_ == RecordFormat::kNone) {
+    console_.out(ListLine().text("No FORMAT= input."));
+    bad_header();
+  }
+  if (format_ == RecordFormat::kThree && numspec_ == 0) {
+    console_.out(ListLine().text("NUMSPEC not given for FORMAT=3"));
+    bad_header();
+  }
+}
+
+// "FORMAT=2": the column count is the digit in column 10 (0 or blank: 1);
+// with columns 9 and 10 both blank it is 1.
+void AssignmentLoader::read_format2_columns(const std::string& line) {
+  if (column(line, 9) == ' ' && column(line, 10) == ' ') {
+    columns_ = 1;
+    return;
+  }
+  const char digit = column(line, 10);
+  std::int32_t count = 0;
+  if (!common::read_integer(std::string_view(&digit, 1), count)) bad_header();
+  // A one-column field holds a digit or a blank at this point.
+  columns_ = count == 0 ? 1 : count;
+}
+
+// "NUMSPEC=": one or two columns after the keyword, nothing more.
+void AssignmentLoader::read_numspec(const std::string& line) {
+  static const common::Layout one_column("(8X,I1)");
+  static const common::Layout two_columns("(8X,I2)");
+  const std::size_t length = common::significant_length(line);
+  std::int32_t value = 0;
+  if (length == 9) {
+    if (one_column.read_buffer(line, {InValue::integer(value)}) != ReadOutcome::kNormal)
+      bad_header();
+  } else if (length == 10) {
+    if (two_columns.read_buffer(line, {InValue::integer(value)}) != ReadOutcome::kNormal)
+      bad_header();
+    if (value > kMaxYieldColumns) {
+      console_.out(ListLine().text("Too many Format=3 model species.  Increase MAXMSI"));
+      bad_header();
+    }
+  } else {
+    bad_header();
+  }
+  if (value < 0) bad_header();
+  if (value < 1 || value > species_.size()) {
+    console_.out(ListLine().text("NMSI,NMS=").integer(value).integer(species_.size()));
+    not_consistent();
+  }
+  numspec_ = value;
+}
+
+// Record format 3: the line after the end of the header names the yield
+// columns, which must be the first model species in table order.
+void AssignmentLoader::check_column_names() {
+  static const common::Layout layout("(36X,30A7)");
+  std::array<Name16, kMaxYieldColumns> names;
+  std::vector<InValue> values;
+  for (int i = 0; i < numspec_; ++i)
+    values.push_back(InValue::text(names[static_cast<std::size_t>(i)].data(), 16));
+  if (layout.read_file(*file_, kLineWidth, values) != ReadOutcome::kNormal)
+    throw common::IoFailure("cannot read", path_, "end of file before the column names");
+  for (int i = 0; i < numspec_; ++i) {
+    const Name16& name = names[static_cast<std::size_t>(i)];
+    if (!(name == species_[i].name)) {
+      console_.out(ListLine()
+                       .text("MS,Asn=")
+                       .text(species_[i].name.view())
+                       .text(", ")
+                       .text(name.view()));
+      not_consistent();
+    }
+  }
+}
+
+void AssignmentLoader::read_record(const std::string& line) {
+  static const common::Layout format1("(A16,F8.3,6X,I1,2X,A16)");
+  static const common::Layout format2("(A16,F8.3,6X,I1,2X,10(A16,F7.3,1X))");
+  static const common::Layout format3("(A16,F8.3,5X,A1,3X,I1,1X,30F7.2)");
+  static const Name16 kNoasnCompound("NOASN");
+  static const Name16 kUnknownCompound("UNKNOWN");
+  static const Name16 kNonvolCompound("NONVOL");
+  static const Name16 kInertCompound("INERT");
+  static const Name16 kNrog("NROG");
+  static const Name16 kNvol("NVOL");
+  static const Name16 kNoasn("NOASN");
+  static const Name16 kUnkn("UNKN");
+
+  // The fields of one data record, as far as its record format has them.
+  Compound compound;
+  std::int32_t voc = 0;
+  std::array<Name16, 10> names;  // model species fields, formats 1 and 2
+  std::array<float, kMaxYieldColumns> yields{};
+  char letter = ' ';  // class letter, format 3
+
+  std::vector<InValue> values{InValue::text(compound.name.data(), 16), InValue::real(compound.mw)};
+  const common::Layout* layout = nullptr;
+  int fields = 0;
+  switch (format_) {
+    case RecordFormat::kOne:
+      layout = &format1;
+      values.push_back(InValue::integer(voc));
+      values.push_back(InValue::text(names[0].data(), 16));
+      yields[0] = 1.0f;
+      fields = 1;
+      break;
+    case RecordFormat::kTwo:
+      layout = &format2;
+      values.push_back(InValue::integer(voc));
+      for (std::size_t k = 0; k < static_cast<std::size_t>(columns_); ++k) {
+        values.push_back(InValue::text(names[k].data(), 16));
+        values.push_back(InValue::real(yields[k]));
+      }
+      fields = columns_;
+      break;
+    case RecordFormat::kThree:
+    case RecordFormat::kNone:
+      layout = &format3;
+      values.push_back(InValue::text(&letter, 1));
+      values.push_back(InValue::integer(voc));
+      for (std::size_t i = 0; i < static_cast<std::size_t>(numspec_); ++i)
+        values.push_back(InValue::real(yields[i]));
+      break;
+  }
+  if (layout->read_buffer(line, values) != ReadOutcome::kNormal) bad_record(line);
+
+  CompoundTable& compounds = tables_.compounds;
+  if (compounds.full()) {
+    console_.out(ListLine().text("Too many compounds.  Increase MAXSPC"));
+    end(2);
+  }
+  compound.non_voc = voc == 0;
+
+  const auto set_class = [&](CompoundClass klass) {
+    compound.klass = klass;
+    compounds.append(compound);
+  };
+  // Compounds that stand for kinds of mass are known by name, in every format.
+  if (compound.name == kNoasnCompound || compound.name == kUnknownCompound)
+    return set_class(CompoundClass::kUnknown);
+  if (compound.name == kNonvolCompound) return set_class(CompoundClass::kNonVolatile);
+  if (compound.name == kInertCompound) return set_class(CompoundClass::kInert);
+
+  AssignmentList& list = tables_.assignments;
+  const int first = list.size();
+  float sum = 0.0f;
+  if (format_ != RecordFormat::kThree) {
+    // Formats 1 and 2: the first model species field may name a kind of mass.
+    if (names[0] == kNrog) return set_class(CompoundClass::kInert);
+    if (names[0] == kNvol) return set_class(CompoundClass::kNonVolatile);
+    if (names[0] == kNoasn) return set_class(CompoundClass::kUnassigned);
+    if (names[0] == kUnkn) return set_class(CompoundClass::kUnknown);
+    for (int k = 0; k < fields; ++k) {
+      const Name16& name = names[static_cast<std::size_t>(k)];
+      if (name.blank()) continue;
+      const int species = species_.find(name);
+      if (species < 0) {
+        console_.out(ListLine()
+                         .text("Unrecognized model species ")
+                         .text(name.view())
+                         .text("for species ")
+                         .text(compound.name.view()));
+        end(1);
+      }
+      add_entry(species, yields[static_cast<std::size_t>(k)], sum);
+    }
+  } else {
+    // Format 3: the class letter, then a positive yield of a special model
+    // species, decides a kind of mass.
+    const SpecialSpecies& special = species_.special;
+    const auto positive = [&](int index) {
+      return index < numspec_ && yields[static_cast<std::size_t>(index)] > 0.0f;
+    };
+    if (letter == 'U') return set_class(CompoundClass::kUnassigned);
+    if (letter == 'N') return set_class(CompoundClass::kNonVolatile);
+    if (positive(special.nvol)) return set_class(CompoundClass::kNonVolatile);
+    if (positive(special.unkn)) return set_class(CompoundClass::kUnknown);
+    if (positive(special.nrog)) return set_class(CompoundClass::kInert);
+    for (int i = 0; i < numspec_; ++i) {
+      const float yield = yields[static_cast<std::size_t>(i)];
+      if (yield != 0.0f) add_entry(i, yield, sum);
+    }
+    if (list.size() == first) return set_class(CompoundClass::kUnassigned);
+  }
+  compound.klass = CompoundClass::kAssigned;
+  compound.first = first;
+  compound.last = list.size() - 1;
+  // A slice whose products sum to exactly 0 keeps its products unnormalised.
+  if (sum != 0.0f) {
+    for (int j = first; j < list.size(); ++j) list.at(j).mass_weight = list.at(j).mass_weight / sum;
+  }
+  compounds.append(compound);
+}
+
+void AssignmentLoader::add_entry(int species, float yield, float& sum) {
+  const float product = yield * species_[species].mw;
+  tables_.assignments.append_or_stop({species, yield, product}, console_);
+  sum = sum + product;
+}
+
+}  // namespace
+
+CompoundTable::CompoundTable() {
+  entries_.reserve(kMaxCompounds);
+  first_index_.reserve(kMaxCompounds);
+}
+
+int CompoundTable::find(const Name16& name) const {
+  const auto it = first_index_.find(name);
+  return it == first_index_.end() ? -1 : it->second;
+}
+
+int CompoundTable::append(const Compound& compound) {
+  const int index = size();
+  entries_.push_back(compound);
+  first_index_.emplace(compound.name, index);  // an earlier entry of the name stays first
+  return index;
+}
+
+void AssignmentList::append_or_stop(const Assignment& entry, common::Console& console) {
+  if (full()) {
+    console.err("STOP INCREASE MAXASN");
+    throw common::RunEnd{2};
+  }
+  entries_.push_back(entry);
+}
+
+std::span<const Assignment> AssignmentList::slice(int first, int last) const {
+  if (last < first) return {};
+  return std::span<const Assignment>(entries_).subspan(static_cast<std::size_t>(first),
+                                                       static_cast<std::size_t>(last - first + 1));
+}
+
+MechanismAssignments load_assignments(const std::string& path, std::string_view mech_id,
+                                      const ModelSpeciesTable& species,
+                                      common::Console& console) {
+  return AssignmentLoader(path, mech_id, species, console).load();
+}
+
+MechanismTables load_mechanism_tables(const std::string& model_species_path,
+                                      const std::string& assignment_path,
+                                      std::string_view mech_id, common::Console& console) {
+  MechanismTables tables;
+  tables.model_species = load_model_species(model_species_path, console);
+  MechanismAssignments loaded =
+      load_assignments(assignment_path, mech_id, tables.model_species, console);
+  tables.compounds = std::move(loaded.compounds);
+  tables.assignments = std::move(loaded.assignments);
+  return tables;
+}
+
+}  // namespace assign

@@ -1,0 +1,126 @@
+// The compound table and the assignment list of a mechanism, loaded from the
+// mechanism assignment file (MechID + "ASN.DAT") and checked against the model
+// species table.
+//
+// Every compound a profile may name has an entry with its molecular weight, a
+// non-VOC flag and a class. Assigned compounds (class 0) own a slice of the
+// shared assignment list: entries of model species, molar yield and mass
+// weight. The list can be appended to after loading (the unassigned-moles
+// mixture adds a slice and points the unassigned compounds at it).
+//
+// Indices are 0-based. Duplicate compound names are kept; a lookup by name
+// gives the first entry of that name.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "assign/model_species.h"
+#include "common/fixed_text.h"
+#include "common/line_io.h"
+
+namespace assign {
+
+inline constexpr int kMaxCompounds = 2000;    // MAXSPC
+inline constexpr int kMaxAssignments = 5000;  // MAXASN
+
+enum class CompoundClass : int {
+  kMixtureAssigned = -1,  // unassigned, now assigned through the unassigned-moles mixture
+  kAssigned = 0,
+  kUnassigned = 1,
+  kNonVolatile = 2,
+  kUnknown = 3,
+  kInert = 4,
+};
+
+struct Compound {
+  common::Name16 name;
+  float mw = 0.0f;       // as read, not checked
+  bool non_voc = false;  // the VOC digit read 0 (or was blank)
+  CompoundClass klass = CompoundClass::kAssigned;
+  // Slice of the assignment list, first to last inclusive; empty when
+  // last < first. Meaningful for assigned and mixture-assigned compounds.
+  int first = 0;
+  int last = -1;
+};
+
+struct Assignment {
+  int species = 0;           // index in the model species table
+  float yield = 0.0f;        // moles of model species per mole of compound
+  float mass_weight = 0.0f;  // share of the compound's mass
+};
+
+class CompoundTable {
+ public:
+  CompoundTable();
+
+  int size() const { return static_cast<int>(entries_.size()); }
+  bool full() const { return size() >= kMaxCompounds; }
+  const Compound& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
+  // Mutable access for changing a compound's class and slice.
+  Compound& at(int i) { return entries_[static_cast<std::size_t>(i)]; }
+  const std::vector<Compound>& entries() const { return entries_; }
+
+  // Index of the first compound named `name`, or -1.
+  int find(const common::Name16& name) const;
+
+  // Appends a compound (no capacity check) and returns its index.
+  int append(const Compound& compound);
+
+ private:
+  std::vector<Compound> entries_;
+  std::unordered_map<common::Name16, int, common::Name16Hash> first_index_;
+};
+
+class AssignmentList {
+ public:
+  AssignmentList() { entries_.reserve(kMaxAssignments); }
+
+  int size() const { return static_cast<int>(entries_.size()); }
+  bool full() const { return size() >= kMaxAssignments; }
+  const Assignment& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
+  Assignment& at(int i) { return entries_[static_cast<std::size_t>(i)]; }
+
+  // Appends an entry; when the list already holds kMaxAssignments entries,
+  // writes "STOP INCREASE MAXASN" on standard error and throws
+  // common::RunEnd{2} instead.
+  void append_or_stop(const Assignment& entry, common::Console& console);
+
+  // The entries first..last (empty when last < first).
+  std::span<const Assignment> slice(int first, int last) const;
+  std::span<const Assignment> slice(const Compound& c) const { return slice(c.first, c.last); }
+
+ private:
+  std::vector<Assignment> entries_;
+};
+
+struct MechanismAssignments {
+  CompoundTable compounds;
+  AssignmentList assignments;
+};
+
+// Both tables of a mechanism, as a run holds them from phase 3 on.
+struct MechanismTables {
+  ModelSpeciesTable model_species;
+  CompoundTable compounds;
+  AssignmentList assignments;
+};
+
+// Loads the mechanism assignment file `path`; `mech_id` (trimmed) is used in
+// messages. On a failure writes its messages and throws common::RunEnd (status
+// 1, or 2 for too many compounds or a full assignment list); a missing
+// column-name record throws common::IoFailure.
+MechanismAssignments load_assignments(const std::string& path, std::string_view mech_id,
+                                      const ModelSpeciesTable& species,
+                                      common::Console& console);
+
+// Phases 2 and 3 of a run: the model species file, then the mechanism
+// assignment file, each ending the run as its loader does.
+MechanismTables load_mechanism_tables(const std::string& model_species_path,
+                                      const std::string& assignment_path,
+                                      std::string_view mech_id, common::Console& console);
+
+}  // namespace assign

@@ -1,0 +1,125 @@
+#include "assign/model_species.h"
+
+#include <memory>
+
+#include "common/list_form.h"
+#include "common/record_layout.h"
+#include "common/run_end.h"
+
+namespace assign {
+namespace {
+
+using common::ListLine;
+using common::Name16;
+
+// The end of the header section: a point in column 1 and nothing else.
+bool ends_header(const std::string& line) {
+  return !line.empty() && line[0] == '.' && common::significant_length(line) == 1;
+}
+
+// Blank lines, and lines beginning with a blank or "!", are not data.
+bool is_comment(const std::string& line) {
+  return line.empty() || line[0] == ' ' || line[0] == '!';
+}
+
+[[noreturn]] void read_failure(const std::string& path, const std::string& line,
+                               common::Console& console) {
+  console.out(ListLine().text("Error reading data from model species file = ").text(path));
+  console.out(ListLine().text(common::trim_trailing(line)));
+  throw common::RunEnd{1};
+}
+
+[[noreturn]] void too_many(common::Console& console) {
+  console.out(ListLine().text("Too many model species.  Increase MAXMS"));
+  throw common::RunEnd{1};
+}
+
+}  // namespace
+
+ModelSpeciesTable::ModelSpeciesTable() {
+  entries_.reserve(kMaxModelSpecies);
+  first_index_.reserve(kMaxModelSpecies);
+}
+
+int ModelSpeciesTable::find(const Name16& name) const {
+  const auto it = first_index_.find(name);
+  return it == first_index_.end() ? -1 : it->second;
+}
+
+int ModelSpeciesTable::append(const Name16& name, float mw) {
+  const int index = size();
+  entries_.push_back({name, static_cast<int>(name.length()), mw});
+  first_index_.emplace(name, index);  // an earlier entry of the name stays first
+  return index;
+}
+
+ModelSpeciesTable load_model_species(const std::string& path, common::Console& console) {
+  std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
+  if (!file) {
+    console.out(ListLine().text("Model species file = ").text(path).text(" does not exist."));
+    throw common::RunEnd{1};
+  }
+
+  static const Name16 kNvol("NVOL");
+  static const Name16 kNoasn("NOASN");
+  static const Name16 kUnkn("UNKN");
+  static const Name16 kNrog("NROG");
+  static const common::Layout mw_layout("(19X,F7.2)");
+
+  ModelSpeciesTable table;
+  std::string line;
+  bool header_ended = false;
+  while (file->next(line, kLineWidth)) {
+    if (ends_header(line)) {
+      header_ended = true;
+      break;
+    }
+  }
+  if (header_ended) {
+    while (file->next(line, kLineWidth)) {
+      if (is_comment(line)) continue;
+      const Name16 name(line);
+      float mw = 0.0f;
+      if (mw_layout.read_buffer(line, {common::InValue::real(mw)}) != common::ReadOutcome::kNormal)
+        read_failure(path, line, console);
+      if (table.full()) {
+        file.reset();
+        too_many(console);
+      }
+      if (mw <= 0.0f) {
+        console.out(ListLine().text("Illegal MWT for ").text(name.view()));
+        read_failure(path, line, console);
+      }
+      int* special = nullptr;
+      if (name == kNvol) special = &table.special.nvol;
+      else if (name == kNoasn) special = &table.special.noasn;
+      else if (name == kUnkn) special = &table.special.unkn;
+      else if (name == kNrog) special = &table.special.nrog;
+      // A special model species always weighs 1.0, whatever the file says;
+      // a later line of the same name takes the special index over.
+      const int index = table.append(name, special != nullptr ? 1.0f : mw);
+      if (special != nullptr) *special = index;
+    }
+  }
+  file.reset();
+
+  if (table.size() == 0) {
+    console.out(ListLine().text("No model species listed in file = ").text(path));
+    throw common::RunEnd{1};
+  }
+  const struct {
+    const Name16* name;
+    int* index;
+  } specials[] = {{&kNvol, &table.special.nvol},
+                  {&kNoasn, &table.special.noasn},
+                  {&kUnkn, &table.special.unkn},
+                  {&kNrog, &table.special.nrog}};
+  for (const auto& s : specials) {
+    if (*s.index >= 0) continue;
+    if (table.full()) too_many(console);
+    *s.index = table.append(*s.name, 1.0f);
+  }
+  return table;
+}
+
+}  // namespace assign
