@@ -1,0 +1,64 @@
+// Conversion of a database file into a compound profile file.
+//
+// Records are lines of up to three free-form fields over their first 80
+// columns: profile code, species ID, mass. Consecutive records with the same
+// profile code form one profile; each record's mass is spread over the
+// compounds of its species (through the SAROAD table, unless the species IDs
+// are UIDs already, and the compound assignment table) and summed per
+// compound in order of first appearance. Profiles and compounds whose mass is
+// exactly zero are left out.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/line_io.h"
+#include "common/stsubs.h"
+#include "prep/tables.h"
+
+namespace prep {
+
+// Different compounds one profile may hold.
+inline constexpr int kMaxCmp = 2000;
+
+class Converter {
+ public:
+  // `saroad` is null in direct mode (species IDs are UIDs).
+  Converter(const CompoundTable& compounds, const SaroadTable* saroad, common::Stsubs& parser,
+            common::Console& console);
+
+  // Writes the whole compound profile file (header line first) and returns
+  // the number of profiles written. A species ID or UID without assignment,
+  // or too many compounds in one profile, writes its messages and throws
+  // common::RunEnd{2}; the output keeps the profiles completed before.
+  std::int32_t convert(common::LineReader& input, common::RecordWriter& output,
+                       std::string_view input_file, std::string_view sar_type);
+
+ private:
+  void start_profile();
+  void add_record(const Name16& species_id, float mass);
+  void write_profile(common::RecordWriter& output);
+
+  const CompoundTable& compounds_;
+  const SaroadTable* saroad_;
+  common::Stsubs& parser_;
+  common::Console& console_;
+
+  // The accumulator. Each compound id has a slot that belongs to the current
+  // profile only when its stamp equals the profile's generation, so starting
+  // a profile clears nothing; `order_` lists the profile's compounds in order
+  // of first appearance.
+  struct Slot {
+    std::uint32_t generation = 0;
+    float mass = 0.0f;
+  };
+  std::vector<Slot> slots_;
+  std::vector<int> order_;
+  std::uint32_t generation_ = 0;
+  float total_ = 0.0f;
+  Name16 code_;  // code of the profile in progress
+  std::int32_t written_ = 0;
+};
+
+}  // namespace prep

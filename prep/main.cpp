@@ -1,0 +1,12 @@
+#include <string>
+#include <vector>
+
+#include "prep/tindrel.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  common::StdConsole console;
+  const int status = prep::run_tindrel(args, console);
+  console.flush();
+  return status;
+}

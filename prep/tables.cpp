@@ -1,0 +1,150 @@
+#include "prep/tables.h"
+
+#include <memory>
+
+#include "common/list_form.h"
+#include "common/record_layout.h"
+#include "common/run_end.h"
+
+namespace prep {
+namespace {
+
+using common::ListLine;
+
+// Data lines start in column 1: a line beginning with a blank or "!" (or an
+// empty line, which reads as all blanks) is a comment.
+bool comment_line(std::string_view line) {
+  return line.empty() || line[0] == ' ' || line[0] == '!';
+}
+
+// Skips the first line, whatever it holds, and then every line up to and
+// including the end-of-header line (the first one beginning with a point).
+// Returns false when the file ends first.
+bool skip_header(common::LineReader& file) {
+  std::string line;
+  if (!file.next(line, kLineWidth)) return false;
+  while (file.next(line, kLineWidth)) {
+    if (!line.empty() && line[0] == '.') return true;
+  }
+  return false;
+}
+
+[[noreturn]] void bad_record(std::string_view line, common::Console& console) {
+  console.out(ListLine().text("Error processing data in compound assignment file."));
+  // The whole line buffer, trailing blanks included.
+  std::string buffer(line);
+  buffer.resize(kLineWidth, ' ');
+  console.out(ListLine().text("Bad record is: ").text(buffer));
+  throw common::RunEnd{2};
+}
+
+}  // namespace
+
+void CompoundTable::load(const std::string& path, common::Console& console) {
+  const std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
+  if (!file) {
+    console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
+    throw common::RunEnd{2};
+  }
+  if (!skip_header(*file)) {
+    console.out(ListLine().text("No data in a compound assignment file."));
+    throw common::RunEnd{2};
+  }
+  static const common::Layout record("(2A16,F10.8)");
+  std::string line;
+  while (file->next(line, kLineWidth)) {
+    if (comment_line(line)) continue;
+    if (entries_.size() == kMaxSpc) {
+      console.out(ListLine().text("TOO MANY UID-TO-COMPOUND ASSIGNMENTS"));
+      console.out(ListLine().text("INCREASE MAXSPC IN TINDREL"));
+      bad_record(line, console);
+    }
+    Name16 uid_text;
+    Name16 compound;
+    float fraction = 0.0f;
+    if (record.read_buffer(line, {common::InValue::text(uid_text.data(), 16),
+                                  common::InValue::text(compound.data(), 16),
+                                  common::InValue::real(fraction)}) !=
+        common::ReadOutcome::kNormal) {
+      bad_record(line, console);
+    }
+    add(uid_text, compound, fraction, line, console);
+  }
+}
+
+void CompoundTable::add(const Name16& uid_text, const Name16& compound, float fraction,
+                        std::string_view line, common::Console& console) {
+  const int index = static_cast<int>(entries_.size());
+  const auto [it, added] = compound_ids_.try_emplace(compound, static_cast<int>(names_.size()));
+  if (added) names_.push_back(compound);
+  entries_.push_back(Entry{it->second, fraction});
+
+  // A new run starts whenever the UID differs from the one on the line before.
+  if (uids_.empty() || !(uids_.back() == uid_text)) {
+    if (runs_.size() == kMaxUid) {
+      console.out(ListLine().text("TOO MANY UID'S."));
+      console.out(ListLine().text("INCREASE MAXUID IN MARVOLIN"));
+      bad_record(line, console);
+    }
+    uid_index_.try_emplace(uid_text, static_cast<int>(runs_.size()));
+    uids_.push_back(uid_text);
+    runs_.push_back(UidRange{index, index});
+  } else {
+    runs_.back().last = index;
+  }
+}
+
+std::string SaroadTable::file_name(std::string_view sar_type) {
+  return std::string(common::trim_trailing(sar_type)) + "SARID.DAT";
+}
+
+void SaroadTable::load(std::string_view sar_type, common::Stsubs& parser,
+                       common::Console& console) {
+  const std::string name = file_name(sar_type);
+  const std::unique_ptr<common::LineReader> file = common::LineReader::open(name);
+  std::string line;
+  if (!file || !file->next(line, kLineWidth)) {
+    console.out(ListLine().text("Error opening SAROAD assignment file = ").text(name));
+    throw common::RunEnd{2};
+  }
+  auto no_data = [&]() {
+    console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
+    throw common::RunEnd{2};
+  };
+  bool header_ended = false;
+  while (file->next(line, kLineWidth)) {
+    if (!line.empty() && line[0] == '.') {
+      header_ended = true;
+      break;
+    }
+  }
+  if (!header_ended) no_data();
+
+  constexpr int kScanColumns = 80;
+  while (file->next(line, kLineWidth)) {
+    if (comment_line(line)) continue;
+    // The capacity test comes before the line is looked at: a line that
+    // would be dropped still overflows a full table.
+    if (entries_.size() == kMaxSar) {
+      console.out(ListLine().text("TOO MANY SAROAD ASSIGNMENTS"));
+      console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
+      no_data();
+    }
+    parser.parse0(2, line, kScanColumns);
+    Entry e;
+    parser.parse1(1, e.code.data(), static_cast<int>(SarCode::width()), line);
+    parser.parse1(2, e.uid.data(), static_cast<int>(Name16::width()), line);
+    if (e.uid.blank()) continue;  // a code without a UID
+    index_.try_emplace(e.code, static_cast<int>(entries_.size()));
+    entries_.push_back(e);
+  }
+}
+
+const Name16* SaroadTable::find(const Name16& species_id) const {
+  const std::string_view id = species_id.view();
+  if (common::significant_length(id) > SarCode::width()) return nullptr;
+  const auto it = index_.find(SarCode(id.substr(0, SarCode::width())));
+  return it == index_.end() ? nullptr : &entries_[static_cast<std::size_t>(it->second)].uid;
+}
+
+}  // namespace prep

@@ -1,0 +1,120 @@
+// The two assignment tables of the pre-processor.
+//
+// The compound assignment table ("SPECASN.DAT") gives, for each UID, the
+// compounds it stands for and the fraction of the UID's mass each one takes.
+// Entries of one UID stand on consecutive lines and form one run; a UID that
+// comes back after another one starts a second run, which lookups never find.
+//
+// The SAROAD table (SARtype + "SARID.DAT") maps species codes of a SAROAD
+// style classification to UIDs.
+//
+// Both tables keep every entry in file order, as loaded, and answer lookups
+// through hash indexes built at load time in which the first occurrence of a
+// key wins, so each lookup costs the same whatever the size of the table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/fixed_text.h"
+#include "common/line_io.h"
+#include "common/stsubs.h"
+
+namespace prep {
+
+using common::Name16;
+using SarCode = common::FixedText<12>;
+
+// Capacities: entries of the compound assignment table, UID runs, entries of
+// the SAROAD table.
+inline constexpr int kMaxSpc = 16000;
+inline constexpr int kMaxUid = 4000;
+inline constexpr int kMaxSar = 2000;
+
+// Width to which every line of the pre-processor's input files is read.
+inline constexpr std::size_t kLineWidth = 255;
+
+inline constexpr const char* kCompoundTableFile = "SPECASN.DAT";
+
+// One run of consecutive entries with the same UID: entry indexes first to
+// last, both included (0-based).
+struct UidRange {
+  int first = 0;
+  int last = 0;
+};
+
+class CompoundTable {
+ public:
+  // Loads the compound assignment table from `path`. On failure writes the
+  // messages and throws common::RunEnd{2}.
+  void load(const std::string& path, common::Console& console);
+
+  // The first run of the UID, or null when the UID has no assignment.
+  const UidRange* find(const Name16& uid) const {
+    const auto it = uid_index_.find(uid);
+    return it == uid_index_.end() ? nullptr : &runs_[static_cast<std::size_t>(it->second)];
+  }
+
+  // Entry i: the id of its compound (dense, 0 to compound_count() - 1; all
+  // entries that name the same compound share it) and its fraction.
+  int compound_id(int i) const { return entries_[static_cast<std::size_t>(i)].compound; }
+  float fraction(int i) const { return entries_[static_cast<std::size_t>(i)].fraction; }
+  const Name16& compound_name(int id) const { return names_[static_cast<std::size_t>(id)]; }
+  int compound_count() const { return static_cast<int>(names_.size()); }
+
+  int entry_count() const { return static_cast<int>(entries_.size()); }
+  int uid_count() const { return static_cast<int>(runs_.size()); }
+  const Name16& uid(int run) const { return uids_[static_cast<std::size_t>(run)]; }
+  const UidRange& run(int r) const { return runs_[static_cast<std::size_t>(r)]; }
+
+ private:
+  struct Entry {
+    int compound;
+    float fraction;
+  };
+  void add(const Name16& uid, const Name16& compound, float fraction, std::string_view line,
+           common::Console& console);
+
+  std::vector<Entry> entries_;
+  std::vector<Name16> names_;  // compound names by id
+  std::unordered_map<Name16, int, common::Name16Hash> compound_ids_;
+  std::vector<Name16> uids_;    // UID list, one per run, in file order
+  std::vector<UidRange> runs_;  // the runs' entry ranges
+  std::unordered_map<Name16, int, common::Name16Hash> uid_index_;  // first run of each UID
+};
+
+class SaroadTable {
+ public:
+  // The file read for a classification code: its significant part followed
+  // by "SARID.DAT".
+  static std::string file_name(std::string_view sar_type);
+
+  // Loads the table from the file of `sar_type`. On failure writes the
+  // messages and throws common::RunEnd{2}.
+  void load(std::string_view sar_type, common::Stsubs& parser, common::Console& console);
+
+  // The UID of the first entry whose code equals the species ID, or null.
+  // Codes hold 12 characters, so a species ID with anything in columns 13 to
+  // 16 never matches.
+  const Name16* find(const Name16& species_id) const;
+
+  int entry_count() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  struct CodeHash {
+    std::size_t operator()(const SarCode& c) const noexcept {
+      return std::hash<std::string_view>{}(c.view());
+    }
+  };
+  struct Entry {
+    SarCode code;
+    Name16 uid;
+  };
+  std::vector<Entry> entries_;
+  std::unordered_map<SarCode, int, CodeHash> index_;  // first entry of each code
+};
+
+}  // namespace prep

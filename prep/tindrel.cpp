@@ -1,0 +1,130 @@
+#include "prep/tindrel.h"
+
+#include <memory>
+#include <optional>
+
+#include "common/fixed_text.h"
+#include "common/list_form.h"
+#include "common/record_layout.h"
+#include "common/run_end.h"
+#include "common/stsubs.h"
+#include "prep/conversion.h"
+#include "prep/tables.h"
+
+namespace prep {
+namespace {
+
+using common::ListLine;
+
+constexpr std::string_view kDefaultOutput = "TMP.OBX";
+constexpr std::string_view kExtension = ".OBX";
+
+// An argument counts as missing when it is absent, empty or begins with a
+// blank.
+std::string_view argument(std::span<const std::string> args, std::size_t i) {
+  return i < args.size() ? std::string_view(args[i]) : std::string_view();
+}
+bool missing(std::string_view arg) { return arg.empty() || arg.front() == ' '; }
+
+// Classification codes that say the species IDs are UIDs already.
+bool direct_mode(const common::FixedText<4>& sar_type) {
+  return sar_type.view() == "NONE" || sar_type.view() == "OBX ";
+}
+
+int run(std::span<const std::string> args, common::Console& console) {
+  // Arguments and output name.
+  const std::string_view input_arg = argument(args, 1);
+  if (missing(input_arg)) {
+    write_usage(console);
+    throw common::RunEnd{2};
+  }
+  const std::string input_file(common::trim_trailing(input_arg));
+  const std::string_view sar_arg = argument(args, 2);
+  if (missing(sar_arg)) {
+    console.out(ListLine().text("Need to specify SAROAD type with ").text(input_file));
+    throw common::RunEnd{2};
+  }
+  const common::FixedText<4> sar_type(sar_arg);  // only 4 characters count
+  const std::string output_name = output_file_name(argument(args, 3));
+
+  // The tables: compounds first, then the SAROAD codes unless the species
+  // IDs are UIDs.
+  common::Stsubs parser;
+  CompoundTable compounds;
+  compounds.load(kCompoundTableFile, console);
+  std::optional<SaroadTable> saroad;
+  if (!direct_mode(sar_type)) {
+    saroad.emplace();
+    saroad->load(sar_type.view(), parser, console);
+  }
+
+  // The database file must exist before the output file is created.
+  std::unique_ptr<common::LineReader> input = common::LineReader::open(input_file);
+  if (!input) {
+    console.out(ListLine().text("File = ").text(input_file).text(" does not exist"));
+    throw common::RunEnd{2};
+  }
+  std::int32_t profiles = 0;
+  {
+    // On an early end the writer's destructor keeps what was written.
+    const std::unique_ptr<common::RecordWriter> output = common::RecordWriter::create(output_name);
+    Converter converter(compounds, saroad ? &*saroad : nullptr, parser, console);
+    profiles = converter.convert(*input, *output, input_file, sar_type.view());
+    input.reset();
+    output->close();
+  }
+
+  static const common::Layout closing("(' Tindrel processed ',I5,' profiles from ',A,' for ',A)");
+  console.out(closing.write_one({common::OutValue::integer(profiles),
+                                 common::OutValue::text(input_file),
+                                 common::OutValue::text(sar_type.view())}));
+  if (output_name != kDefaultOutput) {
+    console.out(ListLine().text("File = ").text(output_name).text(" output."));
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string output_file_name(std::string_view arg) {
+  if (missing(arg)) return std::string(kDefaultOutput);
+  std::string name(common::trim_trailing(arg));
+  if (!name.ends_with(kExtension)) name.append(kExtension);
+  return name;
+}
+
+void write_usage(common::Console& console) {
+  static constexpr std::string_view kUsage[] = {
+      " Converts a multiple profile database file into a file giving profiles in",
+      " terms of compounds in OBX format.  Records in database input file must be",
+      "      Profile  SpeciesID  Mass",
+      "",
+      " Use: Tindrel InputFile SARtype [OBXfile]",
+      "",
+      " InputFile = full name of input database file.",
+      " SARtype   = Species classification in input file.",
+      "             e.g., EPA, CA, or TX for EPA, California, or Texas SAROAD,",
+      "             S40 for Speciate 4,or OBX or NONE for Ombrex format",
+      " OBXfile   = Name of output file.  Extension \".OBX\" added.",
+      "             If not given, output goes to TMP.OBX",
+      "",
+      " Mixture assignments are read from SPECASN.DAT.",
+      " SAROAD assignments are read from [SARtype]ASN.DAT",
+      " These files need to be in the local directory",
+  };
+  for (const std::string_view record : kUsage) console.out(record);
+}
+
+int run_tindrel(std::span<const std::string> args, common::Console& console) {
+  try {
+    return run(args, console);
+  } catch (const common::RunEnd& end) {
+    console.flush();
+    return end.status;
+  } catch (const common::IoFailure& failure) {
+    console.err("Tindrel: " + std::string(failure.what()));
+    return 2;
+  }
+}
+
+}  // namespace prep

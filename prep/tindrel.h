@@ -1,0 +1,26 @@
+// The pre-processor: converts a multi-profile database file (profile code,
+// species ID, mass per record) into a compound profile file (".OBX").
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/line_io.h"
+
+namespace prep {
+
+// Runs the pre-processor. args[0] is the program's own path, args[1..3] are
+// InputFile, SARtype and the optional OBXfile. Returns the exit status: 0
+// after a complete run, 2 for every failure.
+int run_tindrel(std::span<const std::string> args, common::Console& console);
+
+// The name of the file written for the third argument: "TMP.OBX" when it is
+// missing (absent, empty or blank-led); else the argument without trailing
+// blanks, with ".OBX" appended unless it already ends in ".OBX". Never cut.
+std::string output_file_name(std::string_view argument);
+
+// The 16 lines of the usage text, each written as one console record.
+void write_usage(common::Console& console);
+
+}  // namespace prep
