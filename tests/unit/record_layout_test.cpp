@@ -61,7 +61,9 @@ TEST(FixedRead, ImpliedPointBlanksExponentsAndBadValues) {
     float v = -99.0f;
     const bool ok = read_fixed(c.field, c.d, v);
     EXPECT_EQ(ok, c.ok) << "'" << c.field << "'";
-    if (ok && c.ok) EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+    if (ok && c.ok) {
+      EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+    }
   }
   float nan = 0.0f;
   EXPECT_TRUE(read_fixed(" nan", 0, nan));
@@ -86,7 +88,9 @@ TEST(IntegerRead, SignsBlanksAndRange) {
     std::int32_t v = -99;
     const bool ok = read_integer(c.field, v);
     EXPECT_EQ(ok, c.ok) << "'" << c.field << "'";
-    if (ok && c.ok) EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+    if (ok && c.ok) {
+      EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+    }
   }
 }
 
