@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "assign/mixtures.h"
+#include "assign/profile.h"
 #include "common/line_io.h"
 
 namespace assign {
@@ -16,11 +18,19 @@ class CsvSummary {
   CsvSummary(const std::string& path, std::string_view mech_id, std::string_view in_file,
              std::string_view gspro_name);
 
-  void write_line(std::string_view line) { file_->write(line); }
+  // A finished profile: name and Msg field, seven figures, two counts.
+  void write_profile_row(const ProfileFigures& p);
+  // "name,Error", "name,Not found: compound", "name,No mass".
+  void write_error_row(std::string_view profile_name, std::string_view what);
+  // Notes [a] to [d], as far as the mixtures call for them.
+  void write_notes(const Mixtures& mixtures);
   void close() { file_->close(); }
+
+  int profiles_output() const { return profiles_output_; }
 
  private:
   std::unique_ptr<common::RecordWriter> file_;
+  int profiles_output_ = 0;
 };
 
 }  // namespace assign

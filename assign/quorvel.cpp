@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "assign/csv_summary.h"
+#include "assign/gspro_writer.h"
+#include "assign/input_walk.h"
+#include "assign/profile_assigner.h"
 #include "assign/mechanism.h"
 #include "assign/run_names.h"
 #include "assign/usage.h"
@@ -52,27 +55,50 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
   return a;
 }
 
+// Until database inputs are handed to the pre-processor, an "INPUT=" line is
+// reported as a failed pre-processor run and the walk goes on.
+class NoPreprocessor : public Preprocessor {
+ public:
+  explicit NoPreprocessor(common::Console& console) : console_(console) {}
+  std::unique_ptr<common::LineReader> run(std::string_view argument_text) override {
+    console_.out(common::ListLine().text("Error running Tindrel with ").text(argument_text));
+    return nullptr;
+  }
+
+ private:
+  common::Console& console_;
+};
+
 int run(std::span<const std::string> args, common::Console& console) {
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
-  const MechanismTables mechanism =
+  MechanismTables tables =
       load_mechanism_tables(model_species_file_name(a.mech_id),
                             assignment_file_name(a.mech_id), a.mech_id.trimmed(), console);
   // Phases 4 and 5: the output files.
   CsvSummary csv(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
-  auto gspro = common::RecordWriter::create(a.outputs.gspro);
+  GsproWriter gspro(a.outputs.gspro);
   // Phase 6: the primary input.
   auto input = common::LineReader::open(a.in_file);
   if (!input) {
     console.out(common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
     csv.close();
-    gspro->close();
+    gspro.close();
     throw common::RunEnd{1};
   }
+  ProfileAssigner assigner(tables, a.mech_id.trimmed(), gspro, csv, console);
+  NoPreprocessor preprocessor(console);
+  InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, console);
+  const WalkOutcome outcome = walk.process();
+  walk.close();
+  if (outcome == WalkOutcome::kErrorEnd) {
+    // Error end: everything written so far stays, no closing lines or notes.
+    csv.close();
+    gspro.close();
+    return 2;
+  }
   // Phase 7: the closing step.
-  const int profiles_output = 0;
-  input.reset();
   console.out(common::ListLine()
                   .text("Files = ")
                   .text(a.outputs.gspro)
@@ -80,10 +106,11 @@ int run(std::span<const std::string> args, common::Console& console) {
                   .text(a.outputs.csv)
                   .text(" output."));
   static const common::Layout count_line("(A,I5)");
-  console.out(count_line.write_one(
-      {common::OutValue::text(" Profiles output ="), common::OutValue::integer(profiles_output)}));
+  console.out(count_line.write_one({common::OutValue::text(" Profiles output ="),
+                                    common::OutValue::integer(csv.profiles_output())}));
+  csv.write_notes(assigner.mixtures());
   csv.close();
-  gspro->close();
+  gspro.close();
   return 0;
 }
 

@@ -1,0 +1,132 @@
+#include "assign/input_walk.h"
+
+#include "common/list_form.h"
+#include "common/profile_file.h"
+
+namespace assign {
+
+using common::ListLine;
+
+namespace {
+
+// The first character of a line as read into its blank-padded buffer.
+char first_char(const std::string& line) { return line.empty() ? ' ' : line[0]; }
+
+bool starts_with_padded(const std::string& line, std::string_view word) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = i < line.size() ? line[i] : ' ';
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+// Profile lines may name files of any length the 80 scanned columns hold.
+constexpr int kFileNameWidth = static_cast<int>(common::kInputLineWidth);
+
+}  // namespace
+
+InputWalk::InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
+                     std::string_view gspro_name, ProfileAssigner& assigner,
+                     Preprocessor& preprocessor, common::Console& console)
+    : primary_(std::move(primary)),
+      in_file_(std::move(in_file)),
+      gspro_name_(gspro_name),
+      assigner_(assigner),
+      preprocessor_(preprocessor),
+      console_(console),
+      current_file_(in_file_) {}
+
+void InputWalk::close() {
+  nested_.reset();
+  primary_.reset();
+}
+
+WalkOutcome InputWalk::process() {
+  try {
+    const std::size_t n = in_file_.size();
+    if (n >= 4 && std::string_view(in_file_).substr(n - 4) == ".EMC") {
+      // A single-profile input named after the output file.
+      const std::string_view stem =
+          std::string_view(gspro_name_).substr(0, gspro_name_.size() >= 4 ? gspro_name_.size() - 4 : 0);
+      const common::Name16 name(stem);
+      header_skip_ = true;
+      if (!profile(name, static_cast<int>(std::min<std::size_t>(stem.size(), 16))))
+        return WalkOutcome::kErrorEnd;
+      if (end_of_primary_) return WalkOutcome::kEndOfInput;
+    }
+    return profile_lines();
+  } catch (const ErrorEnd&) {
+    return WalkOutcome::kErrorEnd;
+  }
+}
+
+WalkOutcome InputWalk::profile_lines() {
+  for (;;) {
+    if (!current().next(line_, common::kInputLineWidth)) {
+      if (!nested_) return WalkOutcome::kEndOfInput;
+      nested_.reset();
+      continue;
+    }
+    const char c = first_char(line_);
+    if (c == ' ' || c == '!' || c == '.') continue;
+    if (starts_with_padded(line_, "INPUT=")) {
+      if (nested_) {
+        console_.out(ListLine().text("Can't have recursive INPUT's"));
+        return WalkOutcome::kErrorEnd;
+      }
+      const std::string_view text = common::trim_trailing(line_);
+      nested_ = preprocessor_.run(text.substr(6));
+      continue;
+    }
+    if (starts_with_padded(line_, "MULTI-PROF ")) continue;
+
+    // A profile line.
+    const bool from_primary = !nested_;
+    const common::ProfileName p =
+        common::read_profile_name(parser_, line_, from_primary, kFileNameWidth);
+    header_skip_ = false;
+    if (from_primary) {
+      current_file_ = p.file_name;
+      if (!p.file_name.empty() && p.file_name[0] != ' ') {
+        nested_ = common::LineReader::open(p.file_name);
+        if (!nested_) {
+          console_.out(ListLine().text("Error opening file = ").text(p.file_name));
+          return WalkOutcome::kErrorEnd;
+        }
+        header_skip_ = true;
+      }
+    }
+    if (!profile(p.name, p.length)) return WalkOutcome::kErrorEnd;
+    if (end_of_primary_) return WalkOutcome::kEndOfInput;
+  }
+}
+
+bool InputWalk::profile(const common::Name16& name, int name_length) {
+  if (header_skip_ && !common::skip_header_section(current())) {
+    console_.out(ListLine().text("No data in ").text(current_file_));
+    nested_.reset();
+    return false;
+  }
+  assigner_.begin(name, name_length, current_file_);
+  common::CompoundLine compound;
+  for (;;) {
+    if (!current().next(line_, common::kInputLineWidth)) {
+      if (nested_) {
+        nested_.reset();
+      } else {
+        end_of_primary_ = true;
+      }
+      break;
+    }
+    const char c = first_char(line_);
+    if (c == ' ' || c == '!') continue;
+    if (c == '.') break;
+    if (!common::split_compound_line(parser_, line_, compound)) continue;
+    if (compound.mass_error) assigner_.reading_error(line_, !nested_);
+    assigner_.add(compound.name, compound.mass);
+  }
+  assigner_.end();
+  return true;
+}
+
+}  // namespace assign

@@ -1,0 +1,59 @@
+// The input side of a run: walks the primary input (a parameter file, a
+// compound profile file or a single-profile ".EMC" file) line by line,
+// follows the composition files named on profile lines and the files the
+// pre-processor writes for "INPUT=" lines, and hands every profile to the
+// profile assigner.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "assign/profile_assigner.h"
+#include "common/line_io.h"
+#include "common/stsubs.h"
+
+namespace assign {
+
+// Runs the pre-processor for the text after "INPUT=" and opens the file it
+// wrote; returns null when that failed (already reported).
+class Preprocessor {
+ public:
+  virtual ~Preprocessor() = default;
+  virtual std::unique_ptr<common::LineReader> run(std::string_view argument_text) = 0;
+};
+
+enum class WalkOutcome { kEndOfInput, kErrorEnd };
+
+class InputWalk {
+ public:
+  InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
+            std::string_view gspro_name, ProfileAssigner& assigner, Preprocessor& preprocessor,
+            common::Console& console);
+
+  WalkOutcome process();
+  // Closes the primary input and any nested file.
+  void close();
+
+ private:
+  common::LineReader& current() { return nested_ ? *nested_ : *primary_; }
+  WalkOutcome profile_lines();
+  // Reads one profile's compound lines; false when the walk must end with an
+  // error.
+  bool profile(const common::Name16& name, int name_length);
+
+  std::unique_ptr<common::LineReader> primary_;
+  std::unique_ptr<common::LineReader> nested_;
+  std::string in_file_;
+  std::string gspro_name_;
+  ProfileAssigner& assigner_;
+  Preprocessor& preprocessor_;
+  common::Console& console_;
+  common::Stsubs parser_;
+  std::string line_;
+  std::string current_file_;
+  bool header_skip_ = false;
+  bool end_of_primary_ = false;
+};
+
+}  // namespace assign

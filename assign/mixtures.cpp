@@ -1,0 +1,85 @@
+#include "assign/mixtures.h"
+
+#include "common/list_form.h"
+
+namespace assign {
+
+void Mixtures::begin_profile(const common::Name16& name, const std::string& current_file) {
+  saved_ = {unknown_, unassigned_, unknown_file_, unassigned_file_};
+  const std::string_view n = name.view();
+  if (n.substr(0, 5) == "UNKN ") {
+    unknown_ = Unknown::kBeingRead;
+    unknown_file_ = current_file;
+  } else if (n.substr(0, 6) == "NOASN ") {
+    unassigned_ = Unassigned::kBeingRead;
+    unassigned_file_ = current_file;
+  }
+}
+
+void Mixtures::profile_without_mass() {
+  unknown_ = saved_.unknown;
+  unassigned_ = saved_.unassigned;
+  unknown_file_ = saved_.unknown_file;
+  unassigned_file_ = saved_.unassigned_file;
+}
+
+void Mixtures::store_or_build(ProfileFigures& p, CompoundTable& compounds,
+                              AssignmentList& assignments, common::Console& console) {
+  if (unknown_ == Unknown::kBeingRead) {
+    p.msg = ",[a]";
+    unknown_species_ = p.species;
+    unknown_asn_share_ = p.asn_frc;
+    unknown_nv_share_ = p.nv_frc;
+    unknown_unr_share_ = p.unr_frc;
+    return;
+  }
+  if (unassigned_ != Unassigned::kBeingRead) return;
+
+  p.msg = ",[b]";
+  const float left_out = p.noa_frc + p.nv_frc + p.unk_frc;
+  if (left_out != 0.0f) {
+    console.out(common::ListLine()
+                    .text("WARNING: NOASN NOA,NV,UNK =")
+                    .real(p.noa_frc)
+                    .real(p.nv_frc)
+                    .real(p.unk_frc));
+  }
+  unassigned_ = Unassigned::kApplied;
+  if (p.total_moles == 0.0f && !p.species.empty()) {
+    // Yields would divide by zero: the unassigned compounds stay unassigned.
+    console.out(common::ListLine().text("WARNING: NOASN mixture has no moles; no assignment made"));
+    return;
+  }
+  int first = -1;
+  int last = -1;
+  for (int i = 0; i < compounds.size(); ++i) {
+    Compound& c = compounds.at(i);
+    if (c.klass != CompoundClass::kUnassigned) continue;
+    if (first < 0) {
+      first = assignments.size();
+      for (const ProfileSpecies& e : p.species)
+        assignments.append_or_stop({e.species, e.split / p.total_moles, e.mass}, console);
+      last = assignments.size() - 1;
+    }
+    c.first = first;
+    c.last = last;
+    c.klass = CompoundClass::kMixtureAssigned;
+  }
+}
+
+void Mixtures::apply(ProfileFigures& p, SpeciesListIndex& index) {
+  if (unknown_ == Unknown::kAvailable && p.unk_frc != 0.0f) {
+    const float u = p.unk_frc;
+    for (const ProfileSpecies& e : unknown_species_) index.add(p.species, e.species, e.split * u, e.mass * u);
+    p.asn_frc = p.asn_frc + u * unknown_asn_share_;
+    p.nv_frc = p.nv_frc + u * unknown_nv_share_;
+    p.unr_frc = p.unr_frc + u * unknown_unr_share_;
+    p.unk_frc = -u;
+    ++unknown_uses_;
+    p.msg = ",[c]";
+  } else if (unknown_ == Unknown::kBeingRead) {
+    unknown_ = Unknown::kAvailable;
+  }
+}
+
+}  // namespace assign

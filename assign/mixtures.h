@@ -1,0 +1,63 @@
+// The two mixtures that stand in for mass that cannot be assigned compound by
+// compound. A profile named UNKN defines the unknown-mass mixture, which later
+// profiles' unknown mass is shared out to; a profile named NOASN defines the
+// unassigned-moles mixture, a slice of the assignment list that every
+// unassigned compound then points at. Each acts only on the profiles after it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assign/mechanism.h"
+#include "assign/profile.h"
+#include "common/line_io.h"
+
+namespace assign {
+
+class Mixtures {
+ public:
+  enum class Unknown { kNone, kBeingRead, kAvailable };
+  enum class Unassigned { kNone, kBeingRead, kApplied };
+
+  // At the start of a profile: a profile named exactly UNKN or NOASN becomes
+  // a mixture profile. The states before it are kept, so that a mixture
+  // profile without mass can leave them as they were.
+  void begin_profile(const common::Name16& name, const std::string& current_file);
+  void profile_without_mass();
+
+  // After normalisation: stores the unknown-mass mixture, or builds the
+  // unassigned-moles mixture (appending its slice and turning unassigned
+  // compounds into mixture-assigned ones).
+  void store_or_build(ProfileFigures& p, CompoundTable& compounds, AssignmentList& assignments,
+                      common::Console& console);
+  // Then: shares the profile's unknown mass out to the unknown-mass mixture.
+  void apply(ProfileFigures& p, SpeciesListIndex& index);
+
+  Unknown unknown_state() const { return unknown_; }
+  Unassigned unassigned_state() const { return unassigned_; }
+  int unknown_use_count() const { return unknown_uses_; }
+  const std::string& unknown_file() const { return unknown_file_; }
+  const std::string& unassigned_file() const { return unassigned_file_; }
+
+ private:
+  struct Saved {
+    Unknown unknown;
+    Unassigned unassigned;
+    std::string unknown_file;
+    std::string unassigned_file;
+  };
+
+  Unknown unknown_ = Unknown::kNone;
+  Unassigned unassigned_ = Unassigned::kNone;
+  std::string unknown_file_;
+  std::string unassigned_file_;
+  Saved saved_{};
+  int unknown_uses_ = 0;
+  // The unknown-mass mixture, per unit mass of the mixture.
+  std::vector<ProfileSpecies> unknown_species_;
+  float unknown_asn_share_ = 0.0f;
+  float unknown_nv_share_ = 0.0f;
+  float unknown_unr_share_ = 0.0f;
+};
+
+}  // namespace assign

@@ -1,0 +1,151 @@
+#include "assign/profile_assigner.h"
+
+#include "common/list_form.h"
+#include "common/number_format.h"
+
+namespace assign {
+
+using common::ListLine;
+using common::Name16;
+
+namespace {
+
+// Names recognised by their leading characters followed by one blank.
+bool named(const Name16& n, std::string_view word_and_blank) {
+  return n.view().substr(0, word_and_blank.size()) == word_and_blank;
+}
+
+}  // namespace
+
+ProfileAssigner::ProfileAssigner(MechanismTables& tables, std::string_view mech_id,
+                                 GsproWriter& gspro, CsvSummary& csv, common::Console& console)
+    : tables_(tables),
+      asn_file_(std::string(mech_id) + "ASN.DAT"),
+      gspro_(gspro),
+      csv_(csv),
+      console_(console),
+      index_(tables.model_species.size()) {}
+
+void ProfileAssigner::begin(const Name16& name, int name_length, const std::string& current_file) {
+  index_.reset(p_.species);
+  std::vector<ProfileSpecies> list = std::move(p_.species);  // keeps its capacity
+  list.clear();
+  p_ = ProfileFigures{};
+  p_.species = std::move(list);
+  p_.name = name;
+  p_.name_length = name_length;
+  current_file_ = current_file;
+  mixtures_.begin_profile(name, current_file);
+}
+
+void ProfileAssigner::add(const Name16& compound, float m) {
+  p_.input_wt = p_.input_wt + m;
+  ++p_.compounds;
+  if (named(compound, "NONVOL ")) {
+    p_.nv_frc = p_.nv_frc + m;
+    return;
+  }
+  if (named(compound, "NOASN ") || named(compound, "UNKNOWN ")) {
+    p_.unk_frc = p_.unk_frc + m;
+    return;
+  }
+  if (named(compound, "INERT ")) {
+    console_.err("STOP INERT SPECIES NOT SUPPORTED");
+    throw ErrorEnd{};
+  }
+  const int index = tables_.compounds.find(compound);
+  if (index < 0) {
+    console_.out(ListLine()
+                     .text("Species = ")
+                     .text(compound.trimmed())
+                     .text(", in file = ")
+                     .text(current_file_)
+                     .text(" not found."));
+    csv_.write_error_row(p_.name_text(), std::string(",Not found: ").append(compound.trimmed()));
+    throw ErrorEnd{};
+  }
+  const Compound& c = tables_.compounds[index];
+  if (c.non_voc) p_.nvoc_frc = p_.nvoc_frc + m;
+  switch (c.klass) {
+    case CompoundClass::kUnassigned:
+      if (!(c.mw > 0.0f)) illegal_mw(compound);
+      p_.noa_frc = p_.noa_frc + m;
+      p_.unassigned_moles = p_.unassigned_moles + m / c.mw;
+      break;
+    case CompoundClass::kNonVolatile:
+      p_.nv_frc = p_.nv_frc + m;
+      break;
+    case CompoundClass::kUnknown:
+      p_.unk_frc = p_.unk_frc + m;
+      break;
+    case CompoundClass::kInert:
+      if (!(c.mw > 0.0f)) illegal_mw(compound);
+      p_.unr_frc = p_.unr_frc + m;
+      p_.total_moles = p_.total_moles + m / c.mw;
+      break;
+    case CompoundClass::kAssigned:
+    case CompoundClass::kMixtureAssigned: {
+      if (!(c.mw > 0.0f)) illegal_mw(compound);
+      p_.asn_frc = p_.asn_frc + m;
+      if (c.klass == CompoundClass::kMixtureAssigned) {
+        p_.noa_frc = p_.noa_frc - m;
+        p_.msg = ",[d]";
+      }
+      const float moles = m / c.mw;
+      p_.total_moles = p_.total_moles + moles;
+      for (const Assignment& a : tables_.assignments.slice(c))
+        index_.add(p_.species, a.species, a.yield * moles, a.mass_weight * m);
+      break;
+    }
+  }
+}
+
+void ProfileAssigner::illegal_mw(const Name16& compound) {
+  console_.out(ListLine()
+                   .text("Illegal MWT for ")
+                   .text(compound.trimmed())
+                   .text(" in file = ")
+                   .text(asn_file_));
+  csv_.write_error_row(p_.name_text(), ",Error");
+  throw ErrorEnd{};
+}
+
+void ProfileAssigner::reading_error(std::string_view line, bool from_primary) {
+  console_.out(ListLine()
+                   .text("Error reading data for profile ")
+                   .text(p_.name_text())
+                   .text(" from ")
+                   .text(current_file_));
+  console_.out(ListLine().text("Input=").text(common::trim_trailing(line)).integer(from_primary ? 1 : 4));
+  csv_.write_error_row(p_.name_text(), ",Error");
+  throw ErrorEnd{};
+}
+
+void ProfileAssigner::end() {
+  if (p_.input_wt == 0.0f) {
+    console_.out(ListLine().text("No mass in ").text(current_file_));
+    csv_.write_error_row(p_.name_text(), ",No mass");
+    mixtures_.profile_without_mass();
+    return;
+  }
+  // Normalisation, unless the masses already sum to 1 to four decimals.
+  if (common::format_fixed(p_.input_wt, 7, 4) != " 1.0000") {
+    const float total = p_.input_wt;
+    p_.nv_frc = p_.nv_frc / total;
+    p_.noa_frc = p_.noa_frc / total;
+    p_.unr_frc = p_.unr_frc / total;
+    p_.unk_frc = p_.unk_frc / total;
+    p_.asn_frc = p_.asn_frc / total;
+    for (ProfileSpecies& e : p_.species) {
+      e.split = e.split / total;
+      e.mass = e.mass / total;
+    }
+  }
+  mixtures_.store_or_build(p_, tables_.compounds, tables_.assignments, console_);
+  mixtures_.apply(p_, index_);
+  p_.asns = gspro_.write_profile(p_, tables_.model_species);
+  if (p_.input_wt > 0.0f) p_.nvoc_frc = p_.nvoc_frc / p_.input_wt;
+  csv_.write_profile_row(p_);
+}
+
+}  // namespace assign

@@ -1,0 +1,53 @@
+// Assigns one profile at a time: sorts the mass of its compound lines into
+// classes, turns assigned mass into moles and mass of model species, and on
+// the profile's end normalises it, lets the mixtures take their share and
+// writes its GSPRO lines and CSV row.
+#pragma once
+
+#include <string>
+
+#include "assign/csv_summary.h"
+#include "assign/gspro_writer.h"
+#include "assign/mechanism.h"
+#include "assign/mixtures.h"
+#include "assign/profile.h"
+#include "common/line_io.h"
+
+namespace assign {
+
+// Thrown once a data error has been reported (messages and CSV row written):
+// the run ends with the input and both output files closed, status 2.
+struct ErrorEnd {};
+
+class ProfileAssigner {
+ public:
+  ProfileAssigner(MechanismTables& tables, std::string_view mech_id, GsproWriter& gspro,
+                  CsvSummary& csv, common::Console& console);
+
+  // current_file is the name used in messages and kept for the mixtures.
+  void begin(const common::Name16& name, int name_length, const std::string& current_file);
+  // One compound line. Throws ErrorEnd for a compound that is not in the
+  // compound table, a line named INERT or a compound without a usable
+  // molecular weight.
+  void add(const common::Name16& compound, float mass);
+  // The line had no readable mass: reports it and throws ErrorEnd.
+  [[noreturn]] void reading_error(std::string_view line, bool from_primary);
+  void end();
+
+  const Mixtures& mixtures() const { return mixtures_; }
+
+ private:
+  [[noreturn]] void illegal_mw(const common::Name16& compound);
+
+  MechanismTables& tables_;
+  std::string asn_file_;
+  GsproWriter& gspro_;
+  CsvSummary& csv_;
+  common::Console& console_;
+  Mixtures mixtures_;
+  ProfileFigures p_;
+  SpeciesListIndex index_;
+  std::string current_file_;
+};
+
+}  // namespace assign
