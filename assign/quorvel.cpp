@@ -5,7 +5,9 @@
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
 #include "assign/input_walk.h"
+#include "assign/preprocessor.h"
 #include "assign/profile_assigner.h"
+#include "assign/run_program.h"
 #include "assign/mechanism.h"
 #include "assign/run_names.h"
 #include "assign/usage.h"
@@ -55,20 +57,6 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
   return a;
 }
 
-// Until database inputs are handed to the pre-processor, an "INPUT=" line is
-// reported as a failed pre-processor run and the walk goes on.
-class NoPreprocessor : public Preprocessor {
- public:
-  explicit NoPreprocessor(common::Console& console) : console_(console) {}
-  std::unique_ptr<common::LineReader> run(std::string_view argument_text) override {
-    console_.out(common::ListLine().text("Error running Tindrel with ").text(argument_text));
-    return nullptr;
-  }
-
- private:
-  common::Console& console_;
-};
-
 int run(std::span<const std::string> args, common::Console& console) {
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
@@ -88,7 +76,7 @@ int run(std::span<const std::string> args, common::Console& console) {
     throw common::RunEnd{1};
   }
   ProfileAssigner assigner(tables, a.mech_id.trimmed(), gspro, csv, console);
-  NoPreprocessor preprocessor(console);
+  PreprocessorRun preprocessor(locate_program("Tindrel", args.empty() ? "" : args[0]), console);
   InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, console);
   const WalkOutcome outcome = walk.process();
   walk.close();
@@ -111,7 +99,9 @@ int run(std::span<const std::string> args, common::Console& console) {
   csv.write_notes(assigner.mixtures());
   csv.close();
   gspro.close();
-  return 0;
+  // A failed pre-processor run was reported when it happened; the run still
+  // went on, but must not end as a success.
+  return preprocessor.any_failed() ? 2 : 0;
 }
 
 }  // namespace

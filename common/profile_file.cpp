@@ -55,6 +55,13 @@ NextLine next_compound_line(LineReader& file, Stsubs& parser, CompoundLine& out)
   return NextLine::kEnd;
 }
 
+std::string compound_profile_file_name(std::string_view output_argument) {
+  if (output_argument.empty() || output_argument.front() == ' ') return "TMP.OBX";
+  std::string name(trim_trailing(output_argument));
+  if (!name.ends_with(".OBX")) name.append(".OBX");
+  return name;
+}
+
 std::string header_line(std::string_view input_file, std::string_view sar_type) {
   std::string line = "MULTI-PROF Input=";
   line.append(trim_trailing(input_file));

@@ -54,6 +54,11 @@ NextLine next_compound_line(LineReader& file, Stsubs& parser, CompoundLine& out)
 // Returns false when its field 1 is empty.
 bool split_compound_line(Stsubs& parser, std::string_view line, CompoundLine& out);
 
+// The name of the compound profile file the pre-processor writes, from its
+// output argument: none (or one beginning with a blank) gives "TMP.OBX"; a
+// name ending in ".OBX" is used as it is; any other gets ".OBX" appended.
+std::string compound_profile_file_name(std::string_view output_argument);
+
 // Writer side. Each function returns one record (without terminator).
 std::string header_line(std::string_view input_file, std::string_view sar_type);
 inline std::string separator_line() { return ".."; }

@@ -13,6 +13,9 @@ A case is a directory:
   expect/files/     every file the run leaves in the work directory that was
                     not put there (or that it changed) must be here, with the
                     same bytes; files put there and not listed must be unchanged
+  bin/              optional: the program is run from a directory of its own
+                    holding a copy of it and these files (say, a stand-in for
+                    the pre-processor), with PATH set to /usr/bin:/bin only
 The program is chosen by the name of the case's parent directory (quorvel or
 tindrel). With --update, the outputs of the run are written into expect/.
 """
@@ -72,6 +75,7 @@ def main():
     fixtures_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 
     work = tempfile.mkdtemp(prefix="cli_case_")
+    cleanup = [work]
     try:
         fixtures = os.path.join(case, "fixtures")
         if os.path.exists(fixtures):
@@ -82,8 +86,18 @@ def main():
             copy_tree(os.path.join(case, "in"), work)
         before = snapshot(work)
 
+        env = None
+        if os.path.isdir(os.path.join(case, "bin")):
+            own_bin = tempfile.mkdtemp(prefix="cli_bin_")
+            cleanup.append(own_bin)
+            shutil.copy2(exe, own_bin)
+            for name in os.listdir(os.path.join(case, "bin")):
+                shutil.copy2(os.path.join(case, "bin", name), own_bin)
+            exe = os.path.join(own_bin, os.path.basename(exe))
+            env = dict(os.environ, PATH="/usr/bin:/bin")
         run = subprocess.run([exe] + read_args(case), cwd=work, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+                             env=env)
         after = snapshot(work)
         produced = {k: v for k, v in after.items() if before.get(k) != v}
         removed = sorted(k for k in before if k not in after)
@@ -136,7 +150,8 @@ def main():
         print("ok %s" % os.path.basename(case))
         return 0
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        for d in cleanup:
+            shutil.rmtree(d, ignore_errors=True)
 
 
 if __name__ == "__main__":
