@@ -1,0 +1,245 @@
+// Whole runs of the pre-processor in a scratch directory: table capacities,
+// the profile count line, and compound lines that read back unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/profile_file.h"
+#include "prep/tindrel.h"
+
+namespace prep {
+namespace {
+
+namespace fs = std::filesystem;
+
+// prefix followed by the decimal digits of n.
+std::string numbered(const char* prefix, std::size_t n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
+std::string padded(std::string line, std::size_t width) {
+  line.resize(width, ' ');
+  return line;
+}
+
+class TindrelRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    std::string name("tindrel_test_");
+    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::temp_directory_path() / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    fs::remove_all(dir_);
+  }
+
+  static void write(const std::string& name, const std::vector<std::string>& lines) {
+    std::ofstream f(name, std::ios::binary);
+    for (const std::string& l : lines) f << l << "\r\n";
+  }
+  // A SPECASN.DAT data line: UID, compound name, fraction in fixed columns.
+  static std::string specasn(const std::string& uid, const std::string& name,
+                             const std::string& fraction) {
+    std::string l = uid;
+    l.resize(16, ' ');
+    l += name;
+    l.resize(32, ' ');
+    return l + fraction;
+  }
+  static std::vector<std::string> header() { return {"title", "."}; }
+
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "Tindrel");
+    console_ = common::CaptureConsole();
+    return run_tindrel(args, console_);
+  }
+  const std::string& out() const { return console_.stdout_text; }
+
+  common::CaptureConsole console_;
+
+ private:
+  fs::path saved_;
+  fs::path dir_;
+};
+
+TEST_F(TindrelRun, CompoundTableHolds16000EntriesIn4000Uids) {
+  struct Case {
+    int entries;
+    int per_uid;
+    const char* first_lines;  // "" when the table loads
+  };
+  const Case cases[] = {
+      {16000, 4, ""},
+      {16001, 4, " TOO MANY UID-TO-COMPOUND ASSIGNMENTS\r\n INCREASE MAXSPC IN TINDREL\r\n"},
+      {4000, 1, ""},
+      {4001, 1, " TOO MANY UID'S.\r\n INCREASE MAXUID IN MARVOLIN\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = header();
+    for (int i = 0; i < c.entries; ++i)
+      lines.push_back(specasn(numbered("U", i / c.per_uid), numbered("C", i), "0.25"));
+    write("SPECASN.DAT", lines);
+    write("db.txt", {"P1 U0 2.0"});
+    fs::remove("TMP.OBX");
+    const int status = run({"db.txt", "NONE"});
+    if (*c.first_lines == '\0') {
+      EXPECT_EQ(status, 0) << c.entries;
+      EXPECT_EQ(out(), " Tindrel processed     1 profiles from db.txt for NONE\r\n");
+    } else {
+      EXPECT_EQ(status, 2) << c.entries;
+      // The report shows the line that did not fit.
+      EXPECT_EQ(out(), std::string(c.first_lines) +
+                           " Error processing data in compound assignment file.\r\n"
+                           " Bad record is: " +
+                           padded(lines.back(), 255) + "\r\n");
+      EXPECT_FALSE(fs::exists("TMP.OBX"));
+    }
+  }
+}
+
+TEST_F(TindrelRun, SaroadTableHolds2000Entries) {
+  write("SPECASN.DAT", {"title", ".", specasn("U1", "ETHANE", "1.0")});
+  write("db.txt", {"P1 C0 2.0"});
+  const std::string overflow =
+      " TOO MANY SAROAD ASSIGNMENTS\r\n INCREASE MAXSAR IN TALLISOR\r\n"
+      " No data or error in SAROAD assignment file = EPASARID.DAT\r\n";
+  struct Case {
+    int entries;
+    bool code_only_line_at_end;  // a line that would be dropped
+    bool loads;
+  };
+  const Case cases[] = {{2000, false, true}, {2001, false, false}, {2000, true, false}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = {"codes", "."};
+    // Single-field lines along the way are dropped and do not count.
+    lines.push_back("DROPPED");
+    for (int i = 0; i < c.entries; ++i) lines.push_back(numbered("C", i) + " U1");
+    if (c.code_only_line_at_end) lines.push_back("LONE");
+    write("EPASARID.DAT", lines);
+    const int status = run({"db.txt", "EPA"});
+    EXPECT_EQ(status, c.loads ? 0 : 2) << c.entries;
+    if (!c.loads) {
+      EXPECT_EQ(out(), overflow);
+    }
+  }
+}
+
+TEST_F(TindrelRun, ProfileHoldsAtMost2000Compounds) {
+  for (const int compounds : {2000, 2001}) {
+    std::vector<std::string> lines = header();
+    for (int i = 0; i < compounds; ++i)
+      lines.push_back(specasn(numbered("U", i / 2), numbered("C", i), "1.0"));
+    write("SPECASN.DAT", lines);
+    std::vector<std::string> db = {"P0 U0 1.0"};
+    // Compounds seen again within the profile take no new entry.
+    for (int u = 0; u * 2 < compounds; ++u) {
+      db.push_back(numbered("P1 U", u) + " 1.0");
+      db.push_back("P1 U0 1.0");
+    }
+    write("db.txt", db);
+    const int status = run({"db.txt", "NONE", "out"});
+    std::ifstream f("out.OBX", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (compounds == 2000) {
+      EXPECT_EQ(status, 0);
+      EXPECT_NE(written.find("C0              ") , std::string::npos);
+      EXPECT_NE(written.find("C1999           1.0000E+00\r\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(out(), " TOO MANY COMPOUNDS.\r\n INCREASE MAXCMP IN TALLISOR\r\n");
+      // The profile completed before stays; the one in progress is lost.
+      EXPECT_EQ(written,
+                "MULTI-PROF Input=db.txt NONE\r\n..\r\nP0\r\nC0              1.0000E+00\r\n"
+                "C1              1.0000E+00\r\n");
+    }
+  }
+}
+
+TEST_F(TindrelRun, CountWiderThanFiveColumnsIsWrittenInFull) {
+  write("SPECASN.DAT", {"title", ".", specasn("U1", "ETHANE", "1.0")});
+  {
+    std::ofstream db("db.txt", std::ios::binary);
+    for (int i = 0; i < 100000; ++i) db << "P" << i << " U1 1.0\n";
+  }
+  EXPECT_EQ(run({"db.txt", "NONE", "x"}), 0);
+  EXPECT_EQ(out(),
+            " Tindrel processed 100000 profiles from db.txt for NONE\r\n File = x.OBX output.\r\n");
+}
+
+// Compound lines that the pre-processor writes read back through the common
+// compound line reader as the same name and the same mass, whatever the name
+// holds and whatever the sign of the mass. (A name that begins with a blank
+// is left out: the reader passes over every compound line whose name does.)
+TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
+  const std::vector<std::string> names = {
+      "ETHANE",       "ABCDEFGHIJKLMNOP", "1,3-BUTADIENE", "A B",
+      "TAB\tNAME",    "BANG!",            "IT'S",          "SAY \"HI\"", ".DOT",
+      "#HASH",        "MULTI-PROF X",     "X,Y,Z,W,V,U,T,S", "N-HEXANE,ISOMER"};
+  // Masses of five significant digits, the precision of the mass field.
+  const std::vector<std::string> masses = {"-1.2345E-02", "0.1234", "-5.0E20", "12345",
+                                           "-1.0E-30", "7.5"};
+  std::vector<std::string> table = header();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    table.push_back(specasn(numbered("U", i), names[i], "1.0"));
+  write("SPECASN.DAT", table);
+  std::vector<std::string> db;
+  for (std::size_t m = 0; m < masses.size(); ++m)
+    for (std::size_t i = 0; i < names.size(); ++i)
+      db.push_back(numbered("P", m) + numbered(" U", i) + " " + masses[m]);
+  write("db.txt", db);
+  ASSERT_EQ(run({"db.txt", "NONE", "rt"}), 0) << out();
+
+  const auto file = common::LineReader::open("rt.OBX");
+  ASSERT_TRUE(file);
+  std::string line;
+  ASSERT_TRUE(file->next(line, common::kInputLineWidth));  // header line
+  common::Stsubs parser;
+  for (std::size_t m = 0; m < masses.size(); ++m) {
+    ASSERT_TRUE(file->next(line, common::kInputLineWidth));
+    EXPECT_EQ(line, "..");
+    ASSERT_TRUE(file->next(line, common::kInputLineWidth));
+    EXPECT_EQ(line, numbered("P", m));
+    const float mass = std::stof(masses[m]);
+    for (const std::string& name : names) {
+      common::CompoundLine c;
+      ASSERT_EQ(common::next_compound_line(*file, parser, c), common::NextLine::kCompound);
+      EXPECT_EQ(c.name, common::Name16(name)) << c.line;
+      EXPECT_FALSE(c.mass_error) << c.line;
+      EXPECT_EQ(c.mass, mass) << c.line;
+    }
+  }
+  common::CompoundLine c;
+  EXPECT_EQ(common::next_compound_line(*file, parser, c), common::NextLine::kEnd);
+}
+
+TEST(TindrelOutputName, ExtensionAppendedUnlessPresent) {
+  const std::string long_name(70, 'o');
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "TMP.OBX"},
+      {" prof", "TMP.OBX"},
+      {"TMP", "TMP.OBX"},
+      {"prof", "prof.OBX"},
+      {"prof.OBX", "prof.OBX"},
+      {"prof.OBX  ", "prof.OBX"},
+      {"prof.obx", "prof.obx.OBX"},
+      {".OBX", ".OBX"},
+      {"OBX", "OBX.OBX"},
+      {"dir/prof", "dir/prof.OBX"},
+      {long_name, long_name + ".OBX"},
+  };
+  for (const auto& [arg, name] : cases) EXPECT_EQ(output_file_name(arg), name) << arg;
+}
+
+}  // namespace
+}  // namespace prep
