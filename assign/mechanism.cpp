@@ -94,8 +94,7 @@ class AssignmentLoader {
 MechanismAssignments AssignmentLoader::load() {
   file_ = common::LineReader::open(path_);
   if (!file_) {
-    console_.out(
-        ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
+    console_.out(ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
     throw common::RunEnd{1};
   }
   read_header();
@@ -187,11 +186,8 @@ void AssignmentLoader::check_column_names() {
   for (int i = 0; i < numspec_; ++i) {
     const Name16& name = names[static_cast<std::size_t>(i)];
     if (!(name == species_[i].name)) {
-      console_.out(ListLine()
-                       .text("MS,Asn=")
-                       .text(species_[i].name.view())
-                       .text(", ")
-                       .text(name.view()));
+      console_.out(
+          ListLine().text("MS,Asn=").text(species_[i].name.view()).text(", ").text(name.view()));
       not_consistent();
     }
   }
@@ -356,14 +352,13 @@ std::span<const Assignment> AssignmentList::slice(int first, int last) const {
 }
 
 MechanismAssignments load_assignments(const std::string& path, std::string_view mech_id,
-                                      const ModelSpeciesTable& species,
-                                      common::Console& console) {
+                                      const ModelSpeciesTable& species, common::Console& console) {
   return AssignmentLoader(path, mech_id, species, console).load();
 }
 
 MechanismTables load_mechanism_tables(const std::string& model_species_path,
-                                      const std::string& assignment_path,
-                                      std::string_view mech_id, common::Console& console) {
+                                      const std::string& assignment_path, std::string_view mech_id,
+                                      common::Console& console) {
   MechanismTables tables;
   tables.model_species = load_model_species(model_species_path, console);
   MechanismAssignments loaded =

@@ -75,6 +75,8 @@ class CompoundTable {
   std::unordered_map<common::Name16, int, common::Name16Hash> first_index_;
 };
 
+// Storage for all kMaxAssignments entries is taken up front, so spans of
+// entries stay valid while further entries are appended.
 class AssignmentList {
  public:
   AssignmentList() { entries_.reserve(kMaxAssignments); }
@@ -114,13 +116,12 @@ struct MechanismTables {
 // 1, or 2 for too many compounds or a full assignment list); a missing
 // column-name record throws common::IoFailure.
 MechanismAssignments load_assignments(const std::string& path, std::string_view mech_id,
-                                      const ModelSpeciesTable& species,
-                                      common::Console& console);
+                                      const ModelSpeciesTable& species, common::Console& console);
 
 // Phases 2 and 3 of a run: the model species file, then the mechanism
 // assignment file, each ending the run as its loader does.
 MechanismTables load_mechanism_tables(const std::string& model_species_path,
-                                      const std::string& assignment_path,
-                                      std::string_view mech_id, common::Console& console);
+                                      const std::string& assignment_path, std::string_view mech_id,
+                                      common::Console& console);
 
 }  // namespace assign

@@ -91,10 +91,14 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
         read_failure(path, line, console);
       }
       int* special = nullptr;
-      if (name == kNvol) special = &table.special.nvol;
-      else if (name == kNoasn) special = &table.special.noasn;
-      else if (name == kUnkn) special = &table.special.unkn;
-      else if (name == kNrog) special = &table.special.nrog;
+      if (name == kNvol)
+        special = &table.special.nvol;
+      else if (name == kNoasn)
+        special = &table.special.noasn;
+      else if (name == kUnkn)
+        special = &table.special.unkn;
+      else if (name == kNrog)
+        special = &table.special.nrog;
       // A special model species always weighs 1.0, whatever the file says;
       // a later line of the same name takes the special index over.
       const int index = table.append(name, special != nullptr ? 1.0f : mw);

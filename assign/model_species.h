@@ -25,8 +25,8 @@ inline constexpr std::size_t kLineWidth = 250;
 
 struct ModelSpecies {
   common::Name16 name;
-  int length = 0;     // significant length of the name
-  float mw = 0.0f;    // molecular weight; 1.0 for the special model species
+  int length = 0;   // significant length of the name
+  float mw = 0.0f;  // molecular weight; 1.0 for the special model species
 };
 
 // Table indices of the special model species; all four are valid once the

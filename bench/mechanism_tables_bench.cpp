@@ -43,8 +43,8 @@ struct Mechanism {
 // The scratch directory of the files, removed when the program ends.
 const std::filesystem::path& scratch() {
   static const struct Dir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("mechanism_bench_" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("mechanism_bench_" + std::to_string(::getpid()));
     Dir() { std::filesystem::create_directories(path); }
     ~Dir() { std::filesystem::remove_all(path); }
   } dir;
@@ -86,8 +86,8 @@ Mechanism write_mechanism(const std::string& tag, int n_species, int n_compounds
 
 const Mechanism& mechanism(bool full) {
   static const Mechanism tiny = write_mechanism("TINY", 12, 4, 10);
-  static const Mechanism large = write_mechanism(
-      "FULL", assign::kMaxModelSpecies, assign::kMaxCompounds, assign::kMaxAssignments);
+  static const Mechanism large = write_mechanism("FULL", assign::kMaxModelSpecies,
+                                                 assign::kMaxCompounds, assign::kMaxAssignments);
   return full ? large : tiny;
 }
 

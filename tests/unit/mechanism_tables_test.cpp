@@ -33,7 +33,9 @@ std::string fixed(float v, int w, int d) {
 }
 
 // A model species line: name in columns 1-16, weight in columns 20-26.
-std::string ms_line(const std::string& name, float mw) { return pad(name, 19) + fixed(mw, 7, 2); }
+std::string ms_line(const std::string& name, float mw) {
+  return pad(name, 19) + fixed(mw, 7, 2);
+}
 
 std::string format1(const std::string& name, const std::string& voc, const std::string& species) {
   return pad(name, 16) + "  50.000" + "      " + voc + "  " + species;
@@ -43,7 +45,8 @@ struct Group {
   std::string species;
   float yield;
 };
-std::string format2(const std::string& name, const std::string& voc, const std::vector<Group>& groups) {
+std::string format2(const std::string& name, const std::string& voc,
+                    const std::vector<Group>& groups) {
   std::string line = pad(name, 16) + "  50.000" + "      " + voc + "  ";
   for (const Group& g : groups) line += pad(g.species, 16) + fixed(g.yield, 7, 3) + " ";
   return line;
@@ -127,22 +130,15 @@ class MechanismFiles : public ::testing::Test {
 
 TEST_F(MechanismFiles, ModelSpeciesTableWithSpecialsDuplicatesAndComments) {
   const ModelSpeciesTable t = species({
-      "free header text",
-      ". not the end",
-      " .",
-      ".   ",
-      ms_line("ALK1", 58.12f),
-      "! a comment",
-      "",
+      "free header text", ". not the end", " .", ".   ", ms_line("ALK1", 58.12f), "! a comment", "",
       " ALK2              90.00",
       "ALK2                 5812",  // no point: the last two digits are decimals
-      "OLE1                 58.1 ",
-      "nvol                 12.00",
+      "OLE1                 58.1 ", "nvol                 12.00",
       "NOASN                44.00",  // a special model species always weighs 1.0
       "ALK1                 99.00",  // a duplicate: lookups keep the first
       "NOASN                 2.00",  // ... but the special index moves on
   });
-  const std::vector<std::string> names = {"ALK1", "ALK2", "OLE1", "nvol", "NOASN",
+  const std::vector<std::string> names = {"ALK1", "ALK2",  "OLE1", "nvol", "NOASN",
                                           "ALK1", "NOASN", "NVOL", "UNKN", "NROG"};
   const std::vector<float> weights = {58.12f, 58.12f, 58.1f, 12.0f, 1.0f,
                                       99.0f,  1.0f,   1.0f,  1.0f,  1.0f};
@@ -165,7 +161,8 @@ TEST_F(MechanismFiles, ModelSpeciesTableWithSpecialsDuplicatesAndComments) {
 
 TEST_F(MechanismFiles, ModelSpeciesSpecialsAppendedInOrderUpToCapacity) {
   std::vector<std::string> lines = {"."};
-  for (int i = 0; i < 1196; ++i) lines.push_back(ms_line(std::string(1, 'S').append(std::to_string(i)), 10.0f));
+  for (int i = 0; i < 1196; ++i)
+    lines.push_back(ms_line(std::string(1, 'S').append(std::to_string(i)), 10.0f));
   lines.push_back(ms_line("UNKN", 10.0f));
   ModelSpeciesTable t = species(lines);  // 1197 listed + 3 appended fill the table
   EXPECT_EQ(t.size(), kMaxModelSpecies);
@@ -175,7 +172,8 @@ TEST_F(MechanismFiles, ModelSpeciesSpecialsAppendedInOrderUpToCapacity) {
   EXPECT_EQ(t[1199].name.trimmed(), "NROG");
 
   lines.back() = ms_line("S1196", 10.0f);  // now the fourth special has no room
-  const Outcome o = run([&](common::Console& c) { load_model_species(write("MMS.DAT", lines), c); });
+  const Outcome o =
+      run([&](common::Console& c) { load_model_species(write("MMS.DAT", lines), c); });
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, " Too many model species.  Increase MAXMS\r\n");
 }
@@ -185,8 +183,8 @@ TEST_F(MechanismFiles, ModelSpeciesSpecialsAppendedInOrderUpToCapacity) {
 struct HeaderCase {
   std::vector<std::string> header;  // lines before the end-of-header line
   int status;
-  std::string out;   // expected console text on a failure
-  int columns;       // entries the nine-group test record gets on success
+  std::string out;  // expected console text on a failure
+  int columns;      // entries the nine-group test record gets on success
 };
 
 TEST_F(MechanismFiles, HeaderKeywords) {
@@ -218,8 +216,10 @@ TEST_F(MechanismFiles, HeaderKeywords) {
       {{"NUMSPEC=0", "FORMAT=2 2"}, 1, " NMSI,NMS=           0          12\r\n" + inconsistent, 0},
       {{"NUMSPEC=-0", "FORMAT=2 2"}, 1, " NMSI,NMS=           0          12\r\n" + inconsistent, 0},
       {{"NUMSPEC=-5", "FORMAT=2 2"}, 1, bad, 0},
-      {{"NUMSPEC=31", "FORMAT=2 2"}, 1,
-       " Too many Format=3 model species.  Increase MAXMSI\r\n" + bad, 0},
+      {{"NUMSPEC=31", "FORMAT=2 2"},
+       1,
+       " Too many Format=3 model species.  Increase MAXMSI\r\n" + bad,
+       0},
       {{"NUMSPEC=5x", "FORMAT=2 2"}, 1, bad, 0},
       {{"NUMSPEC=+", "FORMAT=2 2"}, 1, bad, 0},
       {{"NUMSPEC=", "FORMAT=2 2"}, 1, bad, 0},
@@ -296,21 +296,18 @@ void expect_compounds(const MechanismAssignments& a, const std::vector<Expected>
 TEST_F(MechanismFiles, Format1ClassesAndSlices) {
   const ModelSpeciesTable ms = twelve();
   MechanismAssignments a;
-  const Outcome o = load(ms, {"FORMAT=1", ".",
-                              format1("ETHENE", "1", "ETH"),
-                              format1("NOASN", "1", "ETH"),       // names are tested first
-                              format1("UNKNOWN", "1", "NOSUCH"),
-                              format1("NONVOL", "0", "ETH"),
-                              format1("INERT", " ", "ETH"),
-                              format1("CARBON", "0", "NROG"),
-                              format1("SOOT", "0", "NVOL"),
-                              format1("ODD", "1", "NOASN"),       // a record naming NOASN: unassigned
-                              format1("MYSTERY", "1", "UNKN"),
-                              format1("BLANKMS", "1", ""),       // no field: an empty slice
-                              "",                                 // a blank record is a compound too
-                              format1("ETHENE", "2", "OLE1"),    // a duplicate: lookups keep the first
-                              format1("NONVOLX", "1", "OLE1")},
-                         &a);
+  const Outcome o = load(
+      ms,
+      {"FORMAT=1", ".", format1("ETHENE", "1", "ETH"),
+       format1("NOASN", "1", "ETH"),  // names are tested first
+       format1("UNKNOWN", "1", "NOSUCH"), format1("NONVOL", "0", "ETH"),
+       format1("INERT", " ", "ETH"), format1("CARBON", "0", "NROG"), format1("SOOT", "0", "NVOL"),
+       format1("ODD", "1", "NOASN"),  // a record naming NOASN: unassigned
+       format1("MYSTERY", "1", "UNKN"), format1("BLANKMS", "1", ""),  // no field: an empty slice
+       "",                              // a blank record is a compound too
+       format1("ETHENE", "2", "OLE1"),  // a duplicate: lookups keep the first
+       format1("NONVOLX", "1", "OLE1")},
+      &a);
   ASSERT_EQ(o.status, 0) << o.out;
   using K = CompoundClass;
   const std::vector<Expected> want = {
@@ -337,16 +334,15 @@ TEST_F(MechanismFiles, Format1ClassesAndSlices) {
 TEST_F(MechanismFiles, Format2MassWeights) {
   const ModelSpeciesTable ms = twelve();
   MechanismAssignments a;
-  const Outcome o = load(ms, {"FORMAT=2 4", ".",
-                              format2("BUTANE", "1", {{"ALK1", 0.5f}, {"ALK2", 0.5f}}),
-                              format2("EMPTY", "1", {}),
-                              format2("ZERO", "1", {{"ALK1", 0.0f}, {"ALK2", 0.0f}}),
-                              format2("GAPS", "1", {{"", 0.0f}, {"HCHO", 0.333f}, {" OLE1", 9.0f},
-                                                    {"MEOH", 1.25f}}),
-                              format2("CARBON", "1", {{"NROG", 1.0f}, {"NOSUCH", 1.0f}}),
-                              format2("SPECIAL", "1", {{"ALK1", 1.0f}, {"NVOL", 2.0f}}),
-                              format2("NEG", "1", {{"ALK1", 3.0f}, {"ALK2", -0.5f}})},
-                         &a);
+  const Outcome o =
+      load(ms,
+           {"FORMAT=2 4", ".", format2("BUTANE", "1", {{"ALK1", 0.5f}, {"ALK2", 0.5f}}),
+            format2("EMPTY", "1", {}), format2("ZERO", "1", {{"ALK1", 0.0f}, {"ALK2", 0.0f}}),
+            format2("GAPS", "1", {{"", 0.0f}, {"HCHO", 0.333f}, {" OLE1", 9.0f}, {"MEOH", 1.25f}}),
+            format2("CARBON", "1", {{"NROG", 1.0f}, {"NOSUCH", 1.0f}}),
+            format2("SPECIAL", "1", {{"ALK1", 1.0f}, {"NVOL", 2.0f}}),
+            format2("NEG", "1", {{"ALK1", 3.0f}, {"ALK2", -0.5f}})},
+           &a);
   ASSERT_EQ(o.status, 0) << o.out;
   // Mass weights in single precision: products, their sum in slice order and
   // the quotients each rounded to float.
@@ -370,13 +366,16 @@ TEST_F(MechanismFiles, Format2MassWeights) {
 
 TEST_F(MechanismFiles, Format2UnknownModelSpeciesAndBadRecord) {
   const ModelSpeciesTable ms = twelve();
-  Outcome o = load(ms, {"FORMAT=2 2", ".", format2("BUTENE", "1", {{"OLE1", 0.5f}, {"ole1", 0.5f}})});
+  Outcome o =
+      load(ms, {"FORMAT=2 2", ".", format2("BUTENE", "1", {{"OLE1", 0.5f}, {"ole1", 0.5f}})});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, " Unrecognized model species ole1            for species BUTENE          \r\n");
   // Only the groups within the column count are read.
-  o = load(ms, {"FORMAT=2 1", ".", format2("BUTENE", "1", {{"OLE1", 0.5f}}) + "ole1             x.y"});
+  o = load(ms,
+           {"FORMAT=2 1", ".", format2("BUTENE", "1", {{"OLE1", 0.5f}}) + "ole1             x.y"});
   EXPECT_EQ(o.status, 0) << o.out;
-  o = load(ms, {"FORMAT=2 2", ".", format2("BUTENE", "1", {{"OLE1", 0.5f}}) + "ole1             x.y"});
+  o = load(ms,
+           {"FORMAT=2 2", ".", format2("BUTENE", "1", {{"OLE1", 0.5f}}) + "ole1             x.y"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, " Error reading data in file = MASN.DAT\r\n " +
                        format2("BUTENE", "1", {{"OLE1", 0.5f}}) + "ole1             x.y\r\n");
@@ -386,7 +385,7 @@ TEST_F(MechanismFiles, Format2UnknownModelSpeciesAndBadRecord) {
 
 TEST_F(MechanismFiles, Format3ClassesAndSlices) {
   const ModelSpeciesTable ms = twelve();
-  const std::vector<std::string> all = {"ALK1", "ALK2", "ETH",  "OLE1", "ARO1",  "HCHO",
+  const std::vector<std::string> all = {"ALK1", "ALK2", "ETH",  "OLE1",  "ARO1", "HCHO",
                                         "CCHO", "MEOH", "NVOL", "NOASN", "UNKN", "NROG"};
   auto yields = [](std::initializer_list<std::pair<int, float>> set) {
     std::vector<float> y(12, 0.0f);
@@ -396,20 +395,18 @@ TEST_F(MechanismFiles, Format3ClassesAndSlices) {
   const float eth = 28.05f;
   const float negspec_sum = eth + -1.0f;
   MechanismAssignments a;
-  const Outcome o = load(ms, {"FORMAT=3", "NUMSPEC=12", ".", column_names(all),
-                              format3("BUTANE", ' ', yields({{0, 0.5f}, {1, 0.5f}})),
-                              format3("NOTHING", ' ', yields({})),
-                              format3("TAR", 'N', yields({{0, 1.0f}})),
-                              format3("LEFT", 'U', yields({{0, 1.0f}})),
-                              format3("SOOT", ' ', yields({{0, 1.0f}, {8, 0.1f}})),
-                              format3("MYSTERY", ' ', yields({{10, 0.5f}, {11, 0.5f}})),
-                              format3("CARBON", ' ', yields({{11, 1.0f}})),
-                              format3("NEGSPEC", ' ', yields({{8, -1.0f}, {2, 1.0f}})),
-                              format3("NOASN", ' ', yields({{0, 1.0f}})),
-                              format3("INERT", 'U', yields({{0, 1.0f}})),
-                              format3("LOWER", 'n', yields({{9, 2.0f}})),
-                              ""},
-                         &a);
+  const Outcome o = load(
+      ms,
+      {"FORMAT=3", "NUMSPEC=12", ".", column_names(all),
+       format3("BUTANE", ' ', yields({{0, 0.5f}, {1, 0.5f}})), format3("NOTHING", ' ', yields({})),
+       format3("TAR", 'N', yields({{0, 1.0f}})), format3("LEFT", 'U', yields({{0, 1.0f}})),
+       format3("SOOT", ' ', yields({{0, 1.0f}, {8, 0.1f}})),
+       format3("MYSTERY", ' ', yields({{10, 0.5f}, {11, 0.5f}})),
+       format3("CARBON", ' ', yields({{11, 1.0f}})),
+       format3("NEGSPEC", ' ', yields({{8, -1.0f}, {2, 1.0f}})),
+       format3("NOASN", ' ', yields({{0, 1.0f}})), format3("INERT", 'U', yields({{0, 1.0f}})),
+       format3("LOWER", 'n', yields({{9, 2.0f}})), ""},
+      &a);
   ASSERT_EQ(o.status, 0) << o.out;
   using K = CompoundClass;
   const std::vector<Expected> want = {
@@ -422,7 +419,10 @@ TEST_F(MechanismFiles, Format3ClassesAndSlices) {
       {"CARBON", K::kInert, false, {}},
       // A negative yield is an ordinary entry; so is a special model species
       // whose yield is not positive. Entries follow the column order.
-      {"NEGSPEC", K::kAssigned, false, {{2, 1.0f, eth / negspec_sum}, {8, -1.0f, -1.0f / negspec_sum}}},
+      {"NEGSPEC",
+       K::kAssigned,
+       false,
+       {{2, 1.0f, eth / negspec_sum}, {8, -1.0f, -1.0f / negspec_sum}}},
       {"NOASN", K::kUnknown, false, {}},
       {"INERT", K::kInert, false, {}},
       {"LOWER", K::kAssigned, false, {{9, 2.0f, 1.0f}}},
@@ -439,10 +439,11 @@ TEST_F(MechanismFiles, Format3ColumnsBeyondNumspecAndZeroSum) {
   MechanismAssignments a;
   // NUMSPEC=2: the NVOL column (index 3) and anything after column 2 are not
   // read, so a bad field there is no error and gives no class.
-  const Outcome o = load(ms, {"NUMSPEC=2", "FORMAT=3", ".", column_names({"A", "B", "junk"}),
-                              format3("CANCEL", ' ', {1.0f, -1.0f}),
-                              format3("FAR", ' ', {0.0f, 2.0f}) + "   x.y   1.00"},
-                         &a);
+  const Outcome o = load(
+      ms,
+      {"NUMSPEC=2", "FORMAT=3", ".", column_names({"A", "B", "junk"}),
+       format3("CANCEL", ' ', {1.0f, -1.0f}), format3("FAR", ' ', {0.0f, 2.0f}) + "   x.y   1.00"},
+      &a);
   ASSERT_EQ(o.status, 0) << o.out;
   using K = CompoundClass;
   expect_compounds(a, {{"CANCEL", K::kAssigned, false, {{0, 1.0f, 10.0f}, {1, -1.0f, -10.0f}}},
@@ -452,7 +453,8 @@ TEST_F(MechanismFiles, Format3ColumnsBeyondNumspecAndZeroSum) {
 TEST_F(MechanismFiles, Format3ColumnNameMismatchAndMissingRecord) {
   const ModelSpeciesTable ms = twelve();
   // Column names are seven characters: a longer model species never matches.
-  const ModelSpeciesTable longer = species({".", ms_line("ALK1", 30.0f), ms_line("LONGNAME", 9.0f)});
+  const ModelSpeciesTable longer =
+      species({".", ms_line("ALK1", 30.0f), ms_line("LONGNAME", 9.0f)});
   Outcome o = load(longer, {"FORMAT=3", "NUMSPEC=2", ".", column_names({"ALK1", "LONGNAME"})});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out,
