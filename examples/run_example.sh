@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Runs the bundled example end to end in a scratch copy of examples/, with the
-# programs of a build directory (default: build/default/bin).
+# Runs the bundled example end to end in a scratch copy of examples/assign/,
+# with the programs of a build directory (default: build/default/bin):
+#   1. Quorvel params.txt DEMO example        parameter file, mechanism in record format 2
+#   2. Quorvel params.txt DEMO3 example3      the same profiles, mechanism in record format 3
+#   3. Quorvel woodstove.EMC DEMO woodstove   a single-profile ".EMC" input
+# and prints the console output, exit status and output files of each run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "${1:-$here/../build/default/bin}" && pwd)"
-run="$here/../build/example-run"
+run="$(cd "$here/.." && pwd)/build/example-run"
 rm -rf "$run"
 mkdir -p "$run"
 cp -r "$here/assign/." "$run/"
 cd "$run"
 
-echo "== Quorvel params.txt DEMO example   (in $run)"
-status=0
-"$bin/Quorvel" params.txt DEMO example || status=$?
-echo "== exit status $status"
-for f in example.GSP example.CSV; do
-  echo "== $f"
-  cat "$f"
-done
-exit "$status"
+overall=0
+quorvel() {
+  local out="$3"
+  echo "== Quorvel $*"
+  local status=0
+  "$bin/Quorvel" "$@" || status=$?
+  echo "== exit status $status"
+  [ "$status" -eq 0 ] || overall=$status
+  for f in "$out.GSP" "$out.CSV"; do
+    echo "== $f"
+    cat "$f"
+  done
+  echo
+}
+
+quorvel params.txt DEMO example
+quorvel params.txt DEMO3 example3
+quorvel woodstove.EMC DEMO woodstove
+
+echo "== outputs are in $run:"
+(cd "$run" && ls -1 ./*.GSP ./*.CSV)
+exit "$overall"
