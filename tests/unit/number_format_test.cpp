@@ -55,7 +55,6 @@ TEST(FixedWrite, FieldsRoundingAndOverflow) {
       {3.4028235e38f, 7, 4, "340282346638528859811704183484516925440.0000"},
       // Reading-width buffers.
       {1.23f, 7, 2, "   1.23"},
-      {0.0f, 50, 0, std::string(48, ' ').append("0.").c_str()},
       // Non-finite values.
       {kInf, 7, 4, "    Inf"},
       {-kInf, 7, 4, "   -Inf"},
@@ -67,6 +66,7 @@ TEST(FixedWrite, FieldsRoundingAndOverflow) {
     EXPECT_EQ(format_fixed(c.value, c.w, c.d), c.text)
         << "F" << c.w << "." << c.d << " of " << c.value;
   }
+  EXPECT_EQ(format_fixed(0.0f, 50, 0), std::string(48, ' ') + "0.");
 }
 
 TEST(ExponentWrite, SignificantDigitsCarryAndSign) {
