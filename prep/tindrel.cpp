@@ -5,6 +5,7 @@
 
 #include "common/fixed_text.h"
 #include "common/list_form.h"
+#include "common/profile_file.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
 #include "common/stsubs.h"
@@ -17,7 +18,6 @@ namespace {
 using common::ListLine;
 
 constexpr std::string_view kDefaultOutput = "TMP.OBX";
-constexpr std::string_view kExtension = ".OBX";
 
 // An argument counts as missing when it is absent, empty or begins with a
 // blank.
@@ -45,7 +45,7 @@ int run(std::span<const std::string> args, common::Console& console) {
     throw common::RunEnd{2};
   }
   const common::FixedText<4> sar_type(sar_arg);  // only 4 characters count
-  const std::string output_name = output_file_name(argument(args, 3));
+  const std::string output_name = common::compound_profile_file_name(argument(args, 3));
 
   // The tables: compounds first, then the SAROAD codes unless the species
   // IDs are UIDs.
@@ -85,13 +85,6 @@ int run(std::span<const std::string> args, common::Console& console) {
 }
 
 }  // namespace
-
-std::string output_file_name(std::string_view arg) {
-  if (missing(arg)) return std::string(kDefaultOutput);
-  std::string name(common::trim_trailing(arg));
-  if (!name.ends_with(kExtension)) name.append(kExtension);
-  return name;
-}
 
 void write_usage(common::Console& console) {
   static constexpr std::string_view kUsage[] = {

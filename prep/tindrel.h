@@ -15,11 +15,6 @@ namespace prep {
 // after a complete run, 2 for every failure.
 int run_tindrel(std::span<const std::string> args, common::Console& console);
 
-// The name of the file written for the third argument: "TMP.OBX" when it is
-// missing (absent, empty or blank-led); else the argument without trailing
-// blanks, with ".OBX" appended unless it already ends in ".OBX". Never cut.
-std::string output_file_name(std::string_view argument);
-
 // The 16 lines of the usage text, each written as one console record.
 void write_usage(common::Console& console);
 

@@ -238,7 +238,7 @@ TEST(TindrelOutputName, ExtensionAppendedUnlessPresent) {
       {"dir/prof", "dir/prof.OBX"},
       {long_name, long_name + ".OBX"},
   };
-  for (const auto& [arg, name] : cases) EXPECT_EQ(output_file_name(arg), name) << arg;
+  for (const auto& [arg, name] : cases) EXPECT_EQ(common::compound_profile_file_name(arg), name) << arg;
 }
 
 }  // namespace
