@@ -1,5 +1,6 @@
 #include "common/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,9 +10,11 @@ namespace common {
 namespace {
 
 // The exact decimal value of a nonzero finite float: significant digits
-// d0.d1d2... times 10^exponent. A float's exact expansion never has more than
-// 112 significant digits, so printing the (exactly converted) double with 120
-// decimals in scientific form loses nothing.
+// d0.d1d2... times 10^exponent, followed by zeros up to kDigits. A float is
+// M * 2^j with M below 2^24. For j >= 0 it is an integer of at most
+// 8 + 0.302 j digits; for j = -k its exact expansion M * 5^k / 10^k has at
+// most 8 + 0.7 k significant digits (at most 112). Printing the exactly
+// converted double with that many digits in scientific form loses nothing.
 struct ExactDecimal {
   static constexpr int kDigits = 121;
   std::array<char, kDigits> digits{};
@@ -19,10 +22,16 @@ struct ExactDecimal {
 };
 
 ExactDecimal exact_decimal(float magnitude) {
+  int binary_exponent = 0;
+  std::frexp(magnitude, &binary_exponent);  // magnitude = f * 2^e, f in [0.5, 1)
+  const int j = binary_exponent - 24;
+  const int digits = j >= 0 ? 9 + (31 * j) / 100 : 9 + (7 * -j + 9) / 10;
+  const int precision = std::min(ExactDecimal::kDigits - 1, digits);
   char buf[160];
   const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(magnitude),
-                                 std::chars_format::scientific, ExactDecimal::kDigits - 1);
+                                 std::chars_format::scientific, precision);
   ExactDecimal e;
+  e.digits.fill('0');
   const char* p = buf;
   int n = 0;
   for (; p < res.ptr && *p != 'e'; ++p) {
