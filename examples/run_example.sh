@@ -4,6 +4,8 @@
 #   1. Quorvel params.txt DEMO example        parameter file, mechanism in record format 2
 #   2. Quorvel params.txt DEMO3 example3      the same profiles, mechanism in record format 3
 #   3. Quorvel woodstove.EMC DEMO woodstove   a single-profile ".EMC" input
+#   4. Quorvel database.txt DEMO speciate     an INPUT= line: Tindrel converts the
+#                                             database file examples/prep/speciate4.txt
 # and prints the console output, exit status and output files of each run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -11,7 +13,7 @@ bin="$(cd "${1:-$here/../build/default/bin}" && pwd)"
 run="$(cd "$here/.." && pwd)/build/example-run"
 rm -rf "$run"
 mkdir -p "$run"
-cp -r "$here/assign/." "$run/"
+cp -r "$here/assign/." "$here/prep/." "$run/"
 cd "$run"
 
 overall=0
@@ -32,7 +34,8 @@ quorvel() {
 quorvel params.txt DEMO example
 quorvel params.txt DEMO3 example3
 quorvel woodstove.EMC DEMO woodstove
+quorvel database.txt DEMO speciate
 
 echo "== outputs are in $run:"
-(cd "$run" && ls -1 ./*.GSP ./*.CSV)
+(cd "$run" && ls -1 ./*.GSP ./*.CSV ./*.OBX)
 exit "$overall"
