@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace common {
@@ -79,6 +80,75 @@ void right_align(std::string& out, std::string_view text, int w) {
   out.append(text);
 }
 
+__extension__ typedef unsigned __int128 U128;
+
+constexpr int kMaxPow5 = 55;  // 5^55 < 2^128
+
+constexpr std::array<U128, kMaxPow5 + 1> make_powers_of_5() {
+  std::array<U128, kMaxPow5 + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kMaxPow5; ++i) p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i - 1)] * 5;
+  return p;
+}
+constexpr std::array<U128, kMaxPow5 + 1> kPow5 = make_powers_of_5();
+
+int bit_width(U128 x) {
+  int n = 0;
+  while (x != 0) {
+    x >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+// round(magnitude * 10^s), halves away from zero, computed exactly in 128-bit
+// integers. Returns false when the numbers involved do not fit; the caller
+// then takes the decimal-expansion path.
+bool scaled_round(float magnitude, int s, U128& result) {
+  int e2 = 0;
+  const float f = std::frexp(magnitude, &e2);  // magnitude = f * 2^e2
+  const auto mantissa = static_cast<std::uint32_t>(std::ldexp(f, 24));
+  int p2 = e2 - 24;  // magnitude = mantissa * 2^p2 exactly
+  U128 num = mantissa;
+  U128 den = 1;
+  if (s >= 0) {
+    if (s > 44) return false;  // keeps mantissa * 5^s below 2^128
+    num *= kPow5[static_cast<std::size_t>(s)];
+  } else {
+    if (-s > kMaxPow5) return false;
+    den = kPow5[static_cast<std::size_t>(-s)];
+  }
+  p2 += s;
+  if (p2 >= 0) {
+    if (bit_width(num) + p2 > 127) return false;
+    num <<= p2;
+  } else {
+    if (bit_width(den) - p2 > 127) return false;
+    den <<= -p2;
+  }
+  U128 q = num / den;
+  const U128 r = num % den;
+  if (r >= den - r) ++q;  // r >= den / 2: round half away from zero
+  result = q;
+  return true;
+}
+
+std::string decimal_digits(U128 x) {
+  char buf[48];
+  char* p = buf + sizeof buf;
+  do {
+    *--p = static_cast<char>('0' + static_cast<int>(x % 10));
+    x /= 10;
+  } while (x != 0);
+  return std::string(p, buf + sizeof buf);
+}
+
+U128 power_of_10(int n) {
+  U128 p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
 // Infinity and NaN: the long spelling where the field has room, else the short.
 bool append_non_finite(std::string& out, float value, int w) {
   if (std::isnan(value)) {
@@ -98,7 +168,10 @@ bool append_non_finite(std::string& out, float value, int w) {
 // Digits of round(|value| * 10^d), at least d + 1 of them (leading zeros added).
 std::string scaled_units(float magnitude, int d) {
   std::string units;
-  if (magnitude != 0.0f) {
+  U128 fast = 0;
+  if (magnitude != 0.0f && scaled_round(magnitude, d, fast)) {
+    units = decimal_digits(fast);
+  } else if (magnitude != 0.0f) {
     const ExactDecimal e = exact_decimal(magnitude);
     bool carry = false;
     const int keep = e.exponent + d + 1;
@@ -120,6 +193,31 @@ void append_exponent_part(std::string& text, int exponent) {
     text.push_back(exponent < 0 ? '-' : '+');
     text.append(std::to_string(mag));
   }
+}
+
+// The first n significant digits of magnitude (rounded half away from zero)
+// and the decimal exponent of the first, through scaled_round. Returns false
+// when that cannot be computed in 128 bits.
+bool significant_digits_fast(float magnitude, int n, std::string& digits, int& exponent) {
+  int x = static_cast<int>(std::floor(std::log10(static_cast<double>(magnitude))));
+  const U128 low = power_of_10(n - 1);
+  const U128 high = low * 10;
+  // The estimate of x can be one off near powers of ten; a result of n + 1
+  // digits (also when rounding carried into a new digit) means one more.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    U128 r = 0;
+    if (!scaled_round(magnitude, n - 1 - x, r)) return false;
+    if (r >= high) {
+      ++x;
+    } else if (r < low) {
+      --x;
+    } else {
+      digits = decimal_digits(r);
+      exponent = x;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -155,13 +253,17 @@ void append_exponent(std::string& out, float value, int w, int d) {
     return;
   }
   if (value < 0.0f) text.push_back('-');
-  const ExactDecimal e = exact_decimal(std::fabs(value));
-  bool carry = false;
-  std::string digits = round_digits(e, d + 1, carry);
-  int exponent = e.exponent;
-  if (carry) {
-    digits.pop_back();
-    ++exponent;
+  std::string digits;
+  int exponent = 0;
+  if (!significant_digits_fast(std::fabs(value), d + 1, digits, exponent)) {
+    const ExactDecimal e = exact_decimal(std::fabs(value));
+    bool carry = false;
+    digits = round_digits(e, d + 1, carry);
+    exponent = e.exponent;
+    if (carry) {
+      digits.pop_back();
+      ++exponent;
+    }
   }
   text.push_back(digits[0]);
   text.push_back('.');
