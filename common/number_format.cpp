@@ -134,6 +134,11 @@ bool scaled_round(float magnitude, int s, U128& result) {
 }
 
 std::string decimal_digits(U128 x) {
+  if (x <= UINT64_MAX) {  // the usual case: 64-bit division is far cheaper
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(x));
+    return std::string(buf, res.ptr);
+  }
   char buf[48];
   char* p = buf + sizeof buf;
   do {
