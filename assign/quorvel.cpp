@@ -107,15 +107,7 @@ int run(std::span<const std::string> args, common::Console& console) {
 }  // namespace
 
 int run_quorvel(std::span<const std::string> args, common::Console& console) {
-  try {
-    return run(args, console);
-  } catch (const common::RunEnd& end) {
-    console.flush();
-    return end.status;
-  } catch (const common::IoFailure& failure) {
-    console.err("Quorvel: " + std::string(failure.what()));
-    return 2;
-  }
+  return common::run_to_exit_status("Quorvel", console, [&] { return run(args, console); });
 }
 
 }  // namespace assign

@@ -225,6 +225,20 @@ bool significant_digits_fast(float magnitude, int n, std::string& digits, int& e
   return false;
 }
 
+// The first n significant digits of a nonzero finite magnitude, rounded half
+// away from zero, and the decimal exponent of the first.
+void significant_digits(float magnitude, int n, std::string& digits, int& exponent) {
+  if (significant_digits_fast(magnitude, n, digits, exponent)) return;
+  const ExactDecimal e = exact_decimal(magnitude);
+  bool carry = false;
+  digits = round_digits(e, n, carry);
+  exponent = e.exponent;
+  if (carry) {  // nines rounded up: "1000..." one digit longer
+    digits.pop_back();
+    ++exponent;
+  }
+}
+
 }  // namespace
 
 void append_fixed(std::string& out, float value, int w, int d) {
@@ -260,16 +274,7 @@ void append_exponent(std::string& out, float value, int w, int d) {
   if (value < 0.0f) text.push_back('-');
   std::string digits;
   int exponent = 0;
-  if (!significant_digits_fast(std::fabs(value), d + 1, digits, exponent)) {
-    const ExactDecimal e = exact_decimal(std::fabs(value));
-    bool carry = false;
-    digits = round_digits(e, d + 1, carry);
-    exponent = e.exponent;
-    if (carry) {
-      digits.pop_back();
-      ++exponent;
-    }
-  }
+  significant_digits(std::fabs(value), d + 1, digits, exponent);
   text.push_back(digits[0]);
   text.push_back('.');
   text.append(digits, 1, std::string::npos);
@@ -294,14 +299,9 @@ void append_list_real(std::string& out, float value) {
     return;
   }
   if (value < 0.0f) text.push_back('-');
-  const ExactDecimal e = exact_decimal(std::fabs(value));
-  bool carry = false;
-  std::string digits = round_digits(e, 8, carry);
-  int exponent = e.exponent;
-  if (carry) {
-    digits.pop_back();
-    ++exponent;
-  }
+  std::string digits;
+  int exponent = 0;
+  significant_digits(std::fabs(value), 8, digits, exponent);
   if (exponent >= -1 && exponent <= 7) {
     // Fixed form, eight significant digits.
     if (exponent < 0) {
@@ -316,12 +316,7 @@ void append_list_real(std::string& out, float value) {
     out.append(4, ' ');
     return;
   }
-  digits = round_digits(e, 9, carry);
-  exponent = e.exponent;
-  if (carry) {
-    digits.pop_back();
-    ++exponent;
-  }
+  significant_digits(std::fabs(value), 9, digits, exponent);
   text.push_back(digits[0]);
   text.push_back('.');
   text.append(digits, 1, std::string::npos);

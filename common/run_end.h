@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "common/line_io.h"
 
 namespace common {
 
@@ -30,5 +33,21 @@ class IoFailure : public std::runtime_error {
   std::string file_;
   std::string reason_;
 };
+
+// Runs a program's body and turns the way it ended into its exit status:
+// RunEnd gives its status; IoFailure is reported on standard error as
+// "<program>: <operation> <file>: <reason>", status 2.
+template <typename Body>
+int run_to_exit_status(std::string_view program, Console& console, Body&& body) {
+  try {
+    return body();
+  } catch (const RunEnd& end) {
+    console.flush();
+    return end.status;
+  } catch (const IoFailure& failure) {
+    console.err(std::string(program) + ": " + failure.what());
+    return 2;
+  }
+}
 
 }  // namespace common

@@ -109,15 +109,7 @@ void write_usage(common::Console& console) {
 }
 
 int run_tindrel(std::span<const std::string> args, common::Console& console) {
-  try {
-    return run(args, console);
-  } catch (const common::RunEnd& end) {
-    console.flush();
-    return end.status;
-  } catch (const common::IoFailure& failure) {
-    console.err("Tindrel: " + std::string(failure.what()));
-    return 2;
-  }
+  return common::run_to_exit_status("Tindrel", console, [&] { return run(args, console); });
 }
 
 }  // namespace prep
