@@ -6,8 +6,8 @@
 
 namespace assign {
 
-CsvSummary::CsvSummary(const std::string& path, std::string_view mech_id,
-                       std::string_view in_file, std::string_view gspro_name)
+CsvSummary::CsvSummary(const std::string& path, std::string_view mech_id, std::string_view in_file,
+                       std::string_view gspro_name)
     : file_(common::RecordWriter::create(path)) {
   file_->write(std::string("Mech:,").append(mech_id));
   file_->write(std::string("Input:,").append(in_file));
@@ -21,11 +21,11 @@ void CsvSummary::write_profile_row(const ProfileFigures& p) {
   std::string text(p.name_text());
   text.append(p.msg);
   using common::OutValue;
-  const std::array<OutValue, 10> values{
-      OutValue::text(text),          OutValue::real(p.input_wt), OutValue::real(p.asn_frc),
-      OutValue::real(p.unr_frc),     OutValue::real(p.nv_frc),   OutValue::real(p.noa_frc),
-      OutValue::real(p.unk_frc),     OutValue::real(p.nvoc_frc), OutValue::integer(p.compounds),
-      OutValue::integer(p.asns)};
+  const std::array<OutValue, 10> values{OutValue::text(text),           OutValue::real(p.input_wt),
+                                        OutValue::real(p.asn_frc),      OutValue::real(p.unr_frc),
+                                        OutValue::real(p.nv_frc),       OutValue::real(p.noa_frc),
+                                        OutValue::real(p.unk_frc),      OutValue::real(p.nvoc_frc),
+                                        OutValue::integer(p.compounds), OutValue::integer(p.asns)};
   file_->write(row.write_one(values));
   ++profiles_output_;
 }
@@ -51,7 +51,8 @@ void CsvSummary::write_notes(const Mixtures& m) {
   if (m.unknown_use_count() != 0)
     file_->write(",[c],Negative UNKfrc indicates that model species were assigned to unknown mass");
   if (unassigned)
-    file_->write(",[d],Negative NOAfrc indicates that model species were assigned to unassigned moles");
+    file_->write(
+        ",[d],Negative NOAfrc indicates that model species were assigned to unassigned moles");
 }
 
 }  // namespace assign

@@ -10,7 +10,9 @@ using common::ListLine;
 namespace {
 
 // The first character of a line as read into its blank-padded buffer.
-char first_char(const std::string& line) { return line.empty() ? ' ' : line[0]; }
+char first_char(const std::string& line) {
+  return line.empty() ? ' ' : line[0];
+}
 
 bool starts_with_padded(const std::string& line, std::string_view word) {
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -47,7 +49,8 @@ WalkOutcome InputWalk::process() {
     if (n >= 4 && std::string_view(in_file_).substr(n - 4) == ".EMC") {
       // A single-profile input named after the output file.
       const std::string_view stem =
-          std::string_view(gspro_name_).substr(0, gspro_name_.size() >= 4 ? gspro_name_.size() - 4 : 0);
+          std::string_view(gspro_name_)
+              .substr(0, gspro_name_.size() >= 4 ? gspro_name_.size() - 4 : 0);
       const common::Name16 name(stem);
       header_skip_ = true;
       if (!profile(name, static_cast<int>(std::min<std::size_t>(stem.size(), 16))))

@@ -70,7 +70,8 @@ void Mixtures::store_or_build(ProfileFigures& p, CompoundTable& compounds,
 void Mixtures::apply(ProfileFigures& p, SpeciesListIndex& index) {
   if (unknown_ == Unknown::kAvailable && p.unk_frc != 0.0f) {
     const float u = p.unk_frc;
-    for (const ProfileSpecies& e : unknown_species_) index.add(p.species, e.species, e.split * u, e.mass * u);
+    for (const ProfileSpecies& e : unknown_species_)
+      index.add(p.species, e.species, e.split * u, e.mass * u);
     p.asn_frc = p.asn_frc + u * unknown_asn_share_;
     p.nv_frc = p.nv_frc + u * unknown_nv_share_;
     p.unr_frc = p.unr_frc + u * unknown_unr_share_;

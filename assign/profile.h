@@ -43,7 +43,8 @@ struct ProfileFigures {
 // species, so the cost does not depend on the length of the list.
 class SpeciesListIndex {
  public:
-  explicit SpeciesListIndex(int model_species) : slot_(static_cast<std::size_t>(model_species), -1) {}
+  explicit SpeciesListIndex(int model_species)
+      : slot_(static_cast<std::size_t>(model_species), -1) {}
 
   // Adds split and mass to the entry of `species`, appending one if needed.
   void add(std::vector<ProfileSpecies>& list, int species, float split, float mass) {

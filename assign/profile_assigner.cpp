@@ -116,7 +116,8 @@ void ProfileAssigner::reading_error(std::string_view line, bool from_primary) {
                    .text(p_.name_text())
                    .text(" from ")
                    .text(current_file_));
-  console_.out(ListLine().text("Input=").text(common::trim_trailing(line)).integer(from_primary ? 1 : 4));
+  console_.out(
+      ListLine().text("Input=").text(common::trim_trailing(line)).integer(from_primary ? 1 : 4));
   csv_.write_error_row(p_.name_text(), ",Error");
   throw ErrorEnd{};
 }

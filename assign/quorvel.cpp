@@ -5,11 +5,11 @@
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
 #include "assign/input_walk.h"
+#include "assign/mechanism.h"
 #include "assign/preprocessor.h"
 #include "assign/profile_assigner.h"
-#include "assign/run_program.h"
-#include "assign/mechanism.h"
 #include "assign/run_names.h"
+#include "assign/run_program.h"
 #include "assign/usage.h"
 #include "common/fixed_text.h"
 #include "common/list_form.h"
@@ -26,7 +26,9 @@ std::string_view argument(std::span<const std::string> args, std::size_t i) {
   return common::trim_trailing(args[i]);
 }
 
-bool missing(std::string_view arg) { return arg.empty() || arg.front() == ' '; }
+bool missing(std::string_view arg) {
+  return arg.empty() || arg.front() == ' ';
+}
 
 struct Arguments {
   std::string in_file;
@@ -62,15 +64,16 @@ int run(std::span<const std::string> args, common::Console& console) {
   const Arguments a = take_arguments(args, console);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
   MechanismTables tables =
-      load_mechanism_tables(model_species_file_name(a.mech_id),
-                            assignment_file_name(a.mech_id), a.mech_id.trimmed(), console);
+      load_mechanism_tables(model_species_file_name(a.mech_id), assignment_file_name(a.mech_id),
+                            a.mech_id.trimmed(), console);
   // Phases 4 and 5: the output files.
   CsvSummary csv(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
   GsproWriter gspro(a.outputs.gspro);
   // Phase 6: the primary input.
   auto input = common::LineReader::open(a.in_file);
   if (!input) {
-    console.out(common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
+    console.out(
+        common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
     csv.close();
     gspro.close();
     throw common::RunEnd{1};

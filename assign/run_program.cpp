@@ -24,9 +24,10 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   ProgramResult result;
   pid_t pid = 0;
   // A path is started as it is; a bare name is looked up on PATH.
-  const int rc = program.find('/') != std::string::npos
-                     ? ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                     : ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int rc =
+      program.find('/') != std::string::npos
+          ? ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+          : ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
     result.error = std::strerror(rc);
     return result;

@@ -10,8 +10,8 @@ namespace assign {
 struct ProgramResult {
   bool started = false;  // false: it could not be started (error says why)
   bool signalled = false;
-  int exit_status = 0;   // when it exited
-  int signal = 0;        // when a signal ended it
+  int exit_status = 0;  // when it exited
+  int signal = 0;       // when a signal ended it
   std::string error;
   bool succeeded() const { return started && !signalled && exit_status == 0; }
 };

@@ -24,7 +24,9 @@ std::FILE* open_for_reading(const std::string& path) {
   return f;
 }
 
-std::string reason(int err) { return std::strerror(err); }
+std::string reason(int err) {
+  return std::strerror(err);
+}
 
 void write_all(std::FILE* f, std::string_view bytes, const char* what) {
   if (bytes.empty()) return;
@@ -43,7 +45,9 @@ std::unique_ptr<LineReader> LineReader::open(const std::string& path) {
 LineReader::LineReader(std::FILE* file, std::string path)
     : file_(file), path_(std::move(path)), buffer_(kReadChunk) {}
 
-LineReader::~LineReader() { std::fclose(file_); }
+LineReader::~LineReader() {
+  std::fclose(file_);
+}
 
 bool LineReader::fill() {
   if (eof_) return false;
@@ -138,7 +142,9 @@ void StdConsole::err(std::string_view record) {
   std::fflush(stderr);
 }
 
-void StdConsole::flush() { std::fflush(stdout); }
+void StdConsole::flush() {
+  std::fflush(stdout);
+}
 
 void CaptureConsole::out(std::string_view record) {
   stdout_text.append(record);

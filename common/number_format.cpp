@@ -60,10 +60,12 @@ std::string round_digits(const ExactDecimal& e, int keep, bool& carry) {
   }
   std::string out;
   const int available = ExactDecimal::kDigits;
-  for (int i = 0; i < keep; ++i) out.push_back(i < available ? e.digits[static_cast<std::size_t>(i)] : '0');
+  for (int i = 0; i < keep; ++i)
+    out.push_back(i < available ? e.digits[static_cast<std::size_t>(i)] : '0');
   if (keep < available && e.digits[static_cast<std::size_t>(keep)] >= '5') {
     int i = keep - 1;
-    while (i >= 0 && out[static_cast<std::size_t>(i)] == '9') out[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && out[static_cast<std::size_t>(i)] == '9')
+      out[static_cast<std::size_t>(i--)] = '0';
     if (i >= 0) {
       ++out[static_cast<std::size_t>(i)];
     } else {
@@ -87,7 +89,8 @@ constexpr int kMaxPow5 = 55;  // 5^55 < 2^128
 constexpr std::array<U128, kMaxPow5 + 1> make_powers_of_5() {
   std::array<U128, kMaxPow5 + 1> p{};
   p[0] = 1;
-  for (int i = 1; i <= kMaxPow5; ++i) p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i - 1)] * 5;
+  for (int i = 1; i <= kMaxPow5; ++i)
+    p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i - 1)] * 5;
   return p;
 }
 constexpr std::array<U128, kMaxPow5 + 1> kPow5 = make_powers_of_5();
@@ -288,7 +291,9 @@ void append_integer(std::string& out, std::int64_t value, int w) {
   right_align(out, std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), w);
 }
 
-void append_list_integer(std::string& out, std::int64_t value) { append_integer(out, value, 11); }
+void append_list_integer(std::string& out, std::int64_t value) {
+  append_integer(out, value, 11);
+}
 
 void append_list_real(std::string& out, float value) {
   if (append_non_finite(out, value, 15)) return;

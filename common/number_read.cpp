@@ -17,8 +17,12 @@ bool equals_ignoring_case(std::string_view text, std::string_view upper) {
   return true;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_sign(char c) {
+  return c == '+' || c == '-';
+}
 bool is_exponent_letter(char c) {
   return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
 }
@@ -42,7 +46,8 @@ bool read_fixed(std::string_view field, int d, float& value) {
 
   const std::string_view rest = std::string_view(s).substr(pos);
   if (equals_ignoring_case(rest, "INF") || equals_ignoring_case(rest, "INFINITY")) {
-    value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    value =
+        negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     return true;
   }
   if (equals_ignoring_case(rest, "NAN")) {

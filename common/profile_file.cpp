@@ -5,8 +5,12 @@
 namespace common {
 namespace {
 
-bool comment_line(std::string_view line) { return line.empty() || line[0] == ' ' || line[0] == '!'; }
-bool separator(std::string_view line) { return !line.empty() && line[0] == '.'; }
+bool comment_line(std::string_view line) {
+  return line.empty() || line[0] == ' ' || line[0] == '!';
+}
+bool separator(std::string_view line) {
+  return !line.empty() && line[0] == '.';
+}
 
 // Characters that would split a name or end its line early when unquoted.
 bool needs_quotes(std::string_view name) {
@@ -70,7 +74,9 @@ std::string header_line(std::string_view input_file, std::string_view sar_type) 
   return line;
 }
 
-std::string profile_line(std::string_view profile_code) { return std::string(trim_trailing(profile_code)); }
+std::string profile_line(std::string_view profile_code) {
+  return std::string(trim_trailing(profile_code));
+}
 
 std::string compound_line(const Name16& name, float mass) {
   const std::string_view text = name.trimmed();

@@ -61,7 +61,9 @@ std::string compound_profile_file_name(std::string_view output_argument);
 
 // Writer side. Each function returns one record (without terminator).
 std::string header_line(std::string_view input_file, std::string_view sar_type);
-inline std::string separator_line() { return ".."; }
+inline std::string separator_line() {
+  return "..";
+}
 std::string profile_line(std::string_view profile_code);
 // A compound line that reads back as the same name and mass: columns 1-16 the
 // name, then the mass in 1PE10.4 (written in full when negative). Names that

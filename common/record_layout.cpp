@@ -140,7 +140,8 @@ class Layout::Parser {
 Layout::Layout(std::string_view notation) {
   Parser(notation, *this).parse();
   bool has_data = false;
-  for (std::size_t i = reversion_; i < items_.size(); ++i) has_data = has_data || items_[i].is_data();
+  for (std::size_t i = reversion_; i < items_.size(); ++i)
+    has_data = has_data || items_[i].is_data();
   if (!has_data && reversion_ != 0) reversion_ = 0;
 }
 
@@ -161,7 +162,8 @@ std::vector<std::string> Layout::write(std::span<const OutValue> values) const {
   for (;;) {
     if (idx == items_.size()) {
       if (vi == values.size()) break;
-      if (!data_since_reversion) throw std::logic_error("record layout: no descriptor for the values");
+      if (!data_since_reversion)
+        throw std::logic_error("record layout: no descriptor for the values");
       records.push_back(std::move(cur));
       cur.clear();
       idx = reversion_;
@@ -300,7 +302,8 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
 
 ReadOutcome Layout::read_buffer(std::string_view buffer, std::span<const InValue> values) const {
   // A text buffer is a single record.
-  return read(buffer, [](std::string_view&) { return false; }, values);
+  return read(
+      buffer, [](std::string_view&) { return false; }, values);
 }
 
 ReadOutcome Layout::read_file(LineReader& file, std::size_t width,

@@ -42,7 +42,9 @@ class InValue {
   static InValue text(char* chars, std::size_t length) {
     return InValue(Kind::kText, chars, length, nullptr, nullptr);
   }
-  static InValue integer(std::int32_t& i) { return InValue(Kind::kInteger, nullptr, 0, &i, nullptr); }
+  static InValue integer(std::int32_t& i) {
+    return InValue(Kind::kInteger, nullptr, 0, &i, nullptr);
+  }
   static InValue real(float& r) { return InValue(Kind::kReal, nullptr, 0, nullptr, &r); }
   Kind kind;
   char* chars;
@@ -93,11 +95,14 @@ class Layout {
     int w = 0;  // 0 for A without a width
     int d = 0;
     std::string literal;
-    bool is_data() const { return kind == Kind::kA || kind == Kind::kI || kind == Kind::kF || kind == Kind::kE; }
+    bool is_data() const {
+      return kind == Kind::kA || kind == Kind::kI || kind == Kind::kF || kind == Kind::kE;
+    }
   };
   class Parser;
   template <typename NextRecord>
-  ReadOutcome read(std::string_view first, NextRecord&& next, std::span<const InValue> values) const;
+  ReadOutcome read(std::string_view first, NextRecord&& next,
+                   std::span<const InValue> values) const;
 
   std::vector<Item> items_;    // repeat counts and groups expanded
   std::size_t reversion_ = 0;  // where the walk resumes when values remain

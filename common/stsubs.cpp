@@ -25,7 +25,9 @@ char column(std::string_view line, int i) {
   return line[static_cast<std::size_t>(i - 1)];
 }
 
-bool blank_or_tab(char c) { return c == kBlank || c == kTab; }
+bool blank_or_tab(char c) {
+  return c == kBlank || c == kTab;
+}
 
 // Columns from..to of line (empty when from > to).
 std::string columns(std::string_view line, int from, int to) {
@@ -229,8 +231,7 @@ int Stsubs::parser(int k, float& value, std::string_view line) const {
 
 // parsi2 and parsr2 look at every slot up to the maximum field count, so a
 // missing trailing field reads like an empty one: the last scanned column.
-int Stsubs::parsi2(int k, std::int32_t& value, std::int32_t fallback,
-                   std::string_view line) const {
+int Stsubs::parsi2(int k, std::int32_t& value, std::int32_t fallback, std::string_view line) const {
   value = fallback;
   if (k < 1 || k > max_fields_) return 1;
   std::string text = columns(line, first_[k - 1], last_[k - 1]);

@@ -62,9 +62,9 @@ void CompoundTable::load(const std::string& path, common::Console& console) {
     Name16 uid_text;
     Name16 compound;
     float fraction = 0.0f;
-    if (record.read_buffer(line, {common::InValue::text(uid_text.data(), 16),
-                                  common::InValue::text(compound.data(), 16),
-                                  common::InValue::real(fraction)}) !=
+    if (record.read_buffer(
+            line, {common::InValue::text(uid_text.data(), 16),
+                   common::InValue::text(compound.data(), 16), common::InValue::real(fraction)}) !=
         common::ReadOutcome::kNormal) {
       bad_record(line, console);
     }

@@ -24,7 +24,9 @@ constexpr std::string_view kDefaultOutput = "TMP.OBX";
 std::string_view argument(std::span<const std::string> args, std::size_t i) {
   return i < args.size() ? std::string_view(args[i]) : std::string_view();
 }
-bool missing(std::string_view arg) { return arg.empty() || arg.front() == ' '; }
+bool missing(std::string_view arg) {
+  return arg.empty() || arg.front() == ' ';
+}
 
 // Classification codes that say the species IDs are UIDs already.
 bool direct_mode(const common::FixedText<4>& sar_type) {
@@ -75,9 +77,9 @@ int run(std::span<const std::string> args, common::Console& console) {
   }
 
   static const common::Layout closing("(' Tindrel processed ',I5,' profiles from ',A,' for ',A)");
-  console.out(closing.write_one({common::OutValue::integer(profiles),
-                                 common::OutValue::text(input_file),
-                                 common::OutValue::text(sar_type.view())}));
+  console.out(
+      closing.write_one({common::OutValue::integer(profiles), common::OutValue::text(input_file),
+                         common::OutValue::text(sar_type.view())}));
   if (output_name != kDefaultOutput) {
     console.out(ListLine().text("File = ").text(output_name).text(" output."));
   }

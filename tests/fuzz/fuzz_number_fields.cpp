@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.parser(k, mass, text);
     parser.parsi2(k, i, 7, text);
   }
-  if (!text.empty()) parser.parse0(-static_cast<int>(data[0] % 3) - 1, text.substr(1), static_cast<int>(size % 9));
+  if (!text.empty())
+    parser.parse0(-static_cast<int>(data[0] % 3) - 1, text.substr(1), static_cast<int>(size % 9));
   return 0;
 }

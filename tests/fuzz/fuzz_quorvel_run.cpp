@@ -30,7 +30,8 @@ void write_base_files() {
         "PROPANE           44.097      1  ALK1              1.000 \r\n"
         "HEXANE            86.175      1  NOASN           \r\n"
         "SOOT               0.000      0  NVOL            \r\n");
-  write("params.txt", "P1\r\nETHENE 0.5\r\nPROPANE 0.5\r\n.\r\nP2 comp.dat\r\nNOASN comp.dat\r\nP3 comp.dat\r\n");
+  write("params.txt",
+        "P1\r\nETHENE 0.5\r\nPROPANE 0.5\r\n.\r\nP2 comp.dat\r\nNOASN comp.dat\r\nP3 comp.dat\r\n");
   write("comp.dat", "header\r\n.\r\nHEXANE 0.2\r\nETHENE 0.8\r\n");
 }
 

@@ -97,8 +97,8 @@ const Table& table() {
 
 std::string describe_float(std::uint32_t bits) {
   std::ostringstream s;
-  s << std::setprecision(9) << std::bit_cast<float>(bits) << " (0x" << std::hex
-    << std::setw(8) << std::setfill('0') << bits << ")";
+  s << std::setprecision(9) << std::bit_cast<float>(bits) << " (0x" << std::hex << std::setw(8)
+    << std::setfill('0') << bits << ")";
   return s.str();
 }
 
@@ -128,8 +128,8 @@ TEST_P(EditDescriptorCrossCheck, MatchesFortran) {
       ours = desc.exponent ? common::format_exponent(v, desc.w, desc.d)
                            : common::format_fixed(v, desc.w, desc.d);
       if (ours != c.text) {
-        problem = "writing " + describe_float(c.bits) + ": ours |" + ours + "|, Fortran |" +
-                  c.text + "|";
+        problem =
+            "writing " + describe_float(c.bits) + ": ours |" + ours + "|, Fortran |" + c.text + "|";
       }
     } else {
       float v = -12345.0f;

@@ -1,8 +1,9 @@
 // The unassigned-moles mixture: the slice it appends to the assignment list,
 // the compounds it turns into mixture-assigned ones, and the capacity stop.
+#include "assign/mixtures.h"
+
 #include <gtest/gtest.h>
 
-#include "assign/mixtures.h"
 #include "common/run_end.h"
 
 namespace assign {
@@ -84,13 +85,15 @@ TEST_F(NoasnFixture, NoMolesLeavesTheUnassignedCompoundsAlone) {
   EXPECT_EQ(assignments.size(), 1);
   EXPECT_EQ(compounds[1].klass, CompoundClass::kUnassigned);
   EXPECT_EQ(compounds[3].klass, CompoundClass::kUnassigned);
-  EXPECT_NE(console.stdout_text.find(" WARNING: NOASN mixture has no moles; no assignment made\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      console.stdout_text.find(" WARNING: NOASN mixture has no moles; no assignment made\r\n"),
+      std::string::npos);
 }
 
 TEST_F(NoasnFixture, FillingTheAssignmentListStopsTheRun) {
   // Room for one more entry: the mixture needs two.
-  while (assignments.size() < kMaxAssignments - 1) assignments.append_or_stop({0, 1.0f, 1.0f}, console);
+  while (assignments.size() < kMaxAssignments - 1)
+    assignments.append_or_stop({0, 1.0f, 1.0f}, console);
   try {
     mixtures.store_or_build(p, compounds, assignments, console);
     FAIL() << "no stop";

@@ -31,11 +31,16 @@ TEST(CompoundLineWriter, AwkwardNamesAreQuoted) {
 // with a leading blank cannot: the reader skips a line whose name field begins
 // with a blank.)
 TEST(CompoundLineWriter, ReadsBackThroughTheReader) {
-  const char* names[] = {"ETHANE",       "ABCDEFGHIJKLMNOP", "1,3-BUTADIENE", "A B",
-                         "TAB\tNAME",        "BANG!",         "IT'S",
-                         "SAY \"HI\"",   ".DOT",             "#HASH",         "INPUT=X",
-                         "MULTI-PROF X", "X,Y,Z,W,V,U,T,S"};
-  const float masses[] = {0.1234f, -0.012345f, 123456.0f, 1.0e-30f, -5.0e20f, 0.0f,
+  const char* names[] = {
+      "ETHANE",         "ABCDEFGHIJKLMNOP", "1,3-BUTADIENE", "A B",   "TAB\tNAME", "BANG!",
+      "IT'S",           "SAY \"HI\"",       ".DOT",          "#HASH", "INPUT=X",   "MULTI-PROF X",
+      "X,Y,Z,W,V,U,T,S"};
+  const float masses[] = {0.1234f,
+                          -0.012345f,
+                          123456.0f,
+                          1.0e-30f,
+                          -5.0e20f,
+                          0.0f,
                           std::numeric_limits<float>::infinity()};
   Stsubs parser;
   for (const char* n : names) {
@@ -114,8 +119,8 @@ TEST(CompoundLineReader, FieldsAndMassErrors) {
 
 TEST(CompoundLineReader, WalksAProfileOfAFile) {
   const auto path = std::filesystem::temp_directory_path() / "profile_file_test.obx";
-  std::ofstream(path, std::ios::binary)
-      << "header text\r\n.\r\n! comment\r\n ETHANE 1\r\nETHANE 0.25\r\n,skip 1\r\nPROPANE 0.75\r\n..\r\nP2\r\n";
+  std::ofstream(path, std::ios::binary) << "header text\r\n.\r\n! comment\r\n ETHANE 1\r\nETHANE "
+                                           "0.25\r\n,skip 1\r\nPROPANE 0.75\r\n..\r\nP2\r\n";
   auto file = LineReader::open(path.string());
   ASSERT_TRUE(file);
   ASSERT_TRUE(skip_header_section(*file));

@@ -76,10 +76,14 @@ TEST(IntegerRead, SignsBlanksAndRange) {
     bool ok;
     std::int32_t value;
   } cases[] = {
-      {" ", true, 0},           {"7", true, 7},
-      {" -", false, 0},         {"- ", true, 0},
-      {"+5", true, 5},          {"1 2", true, 12},
-      {"1-", false, 0},         {"x", false, 0},
+      {" ", true, 0},
+      {"7", true, 7},
+      {" -", false, 0},
+      {"- ", true, 0},
+      {"+5", true, 5},
+      {"1 2", true, 12},
+      {"1-", false, 0},
+      {"x", false, 0},
       {"     -2147483648", true, -2147483647 - 1},
       {"      2147483648", false, 0},
       {"      2147483647", true, 2147483647},
@@ -104,9 +108,9 @@ TEST(LayoutWrite, RowsRepeatsGroupsAndLiterals) {
             "P0042,ok, 1.0000, 0.9675, 0.0325, 0.0000, 0.0000, 0.0000, 0.0000,  3,  2");
 
   const Layout counted("(' Tindrel processed ',I5,' profiles from ',A,' for ',A)");
-  EXPECT_EQ(counted.write_one({OutValue::integer(12), OutValue::text("db.txt"),
-                               OutValue::text("CA  ")}),
-            " Tindrel processed    12 profiles from db.txt for CA  ");
+  EXPECT_EQ(
+      counted.write_one({OutValue::integer(12), OutValue::text("db.txt"), OutValue::text("CA  ")}),
+      " Tindrel processed    12 profiles from db.txt for CA  ");
 
   const Layout compound("(A16,1PE10.4)");
   EXPECT_EQ(compound.write_one({OutValue::text("ETHANE"), OutValue::real(0.1234f)}),
@@ -152,8 +156,9 @@ TEST(LayoutRead, ColumnsSkipsTextWidthsAndPadding) {
   std::string line(36, ' ');
   line += "ALK1   ETHE   OLE";
   char a[16], b[16], c[16];
-  EXPECT_EQ(cols.read_buffer(line, {InValue::text(a, 16), InValue::text(b, 16), InValue::text(c, 16)}),
-            ReadOutcome::kNormal);
+  EXPECT_EQ(
+      cols.read_buffer(line, {InValue::text(a, 16), InValue::text(b, 16), InValue::text(c, 16)}),
+      ReadOutcome::kNormal);
   EXPECT_EQ(std::string(a, 16), "ALK1            ");
   EXPECT_EQ(std::string(c, 16), "OLE             ");
 
@@ -163,9 +168,11 @@ TEST(LayoutRead, ColumnsSkipsTextWidthsAndPadding) {
   EXPECT_EQ(std::string(two, 2), "cd");
 
   std::int32_t n = -1;
-  EXPECT_EQ(Layout("(8X,I2)").read_buffer("NUMSPEC=05", {InValue::integer(n)}), ReadOutcome::kNormal);
+  EXPECT_EQ(Layout("(8X,I2)").read_buffer("NUMSPEC=05", {InValue::integer(n)}),
+            ReadOutcome::kNormal);
   EXPECT_EQ(n, 5);
-  EXPECT_EQ(Layout("(8X,I2)").read_buffer("NUMSPEC= -", {InValue::integer(n)}), ReadOutcome::kError);
+  EXPECT_EQ(Layout("(8X,I2)").read_buffer("NUMSPEC= -", {InValue::integer(n)}),
+            ReadOutcome::kError);
   // A text buffer has no second record.
   EXPECT_EQ(Layout("(I1)").read_buffer("12", {InValue::integer(n), InValue::integer(n)}),
             ReadOutcome::kEnd);

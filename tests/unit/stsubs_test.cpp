@@ -180,13 +180,13 @@ TEST(StsubsParse2, CopiesFromRestOfLineStart) {
   const RestCase cases[] = {
       {"CMD a b c", 9, 2, 20, "a b c", 5},
       {"CMD a b c", 80, 2, 20, "a b c", 5},
-      {"A, B C", 80, 2, 20, " B C", 4},       // right after the comma
-      {"'X Y' Z", 80, 1, 20, "X Y' Z", 6},    // right after the quote
-      {",B", 80, 1, 20, ",B", 2},             // at the leading delimiter
-      {"A BCDEF", 80, 2, 3, "BCD", 3},        // cut to max_length
-      {"A,", 2, 2, 20, "", 0},                // delimiter in the last column
-      {"A,\t", 3, 2, 20, "", 0},              // a lone tab reads as empty
-      {"A", 80, 2, 20, "", 0},                // beyond the field count
+      {"A, B C", 80, 2, 20, " B C", 4},     // right after the comma
+      {"'X Y' Z", 80, 1, 20, "X Y' Z", 6},  // right after the quote
+      {",B", 80, 1, 20, ",B", 2},           // at the leading delimiter
+      {"A BCDEF", 80, 2, 3, "BCD", 3},      // cut to max_length
+      {"A,", 2, 2, 20, "", 0},              // delimiter in the last column
+      {"A,\t", 3, 2, 20, "", 0},            // a lone tab reads as empty
+      {"A", 80, 2, 20, "", 0},              // beyond the field count
   };
   for (const RestCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " / " + std::to_string(c.length));
@@ -209,7 +209,7 @@ TEST(StsubsNumbers, ParseiReadsFieldAsInteger) {
       {"#12", 1, 12, 0},
       {"-7, 5", 1, -7, 0},
       {"-7, 5", 2, 5, 0},
-      {"0000000000000012", 1, 12, 0},   // 16 characters
+      {"0000000000000012", 1, 12, 0},  // 16 characters
       {"00000000000000012", 1, 0, 1},  // 17 characters
       {"A,,B", 2, 0, 0},               // empty: the blank last column
       {"1.5", 1, 0, 1},
@@ -235,16 +235,13 @@ struct RealCase {
 };
 
 TEST(StsubsNumbers, ParserReadsFieldAsReal) {
-  const RealCase cases[] = {
-      {"1.5E2", 1, 150.0F, 0},
-      {"12", 1, 12.0F, 0},
-      {"X1", 1, 0.0F, 1},
-      {"#2.5", 1, 2.5F, 0},
-      {"-0.25", 1, -0.25F, 0},
-      {".", 1, 0.0F, 0},
-      {"ETHANE,", 2, 0.0F, 0},  // empty field: the blank last column
-      {"ETHANE", 2, 0.0F, 1},   // no field 2
-  };
+  const RealCase cases[] =
+      {
+          {"1.5E2", 1, 150.0F, 0}, {"12", 1, 12.0F, 0},     {"X1", 1, 0.0F, 1},
+          {"#2.5", 1, 2.5F, 0},    {"-0.25", 1, -0.25F, 0}, {".", 1, 0.0F, 0},
+          {"ETHANE,", 2, 0.0F, 0},  // empty field: the blank last column
+          {"ETHANE", 2, 0.0F, 1},   // no field 2
+      };
   for (const RealCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.k));
     const Stsubs p = scanned(c.line, 2);
@@ -288,16 +285,12 @@ TEST(StsubsNumbers, IntvAndRealvConvertTheGivenLength) {
 
 TEST(StsubsNumbers, Parsi2AndParsr2FallBackToTheDefault) {
   const IntCase ints[] = {
-      {"5", 1, 5, 0},
-      {"0", 1, 0, 0},      // a real zero is not replaced
-      {"#5", 1, 5, 0},
-      {"' 5'", 1, -1, 0},  // a field that starts with a blank
-      {"A,,B", 2, -1, 0},  // empty field
-      {"5", 3, -1, 0},     // missing, within the maximum field count
-      {"5", 4, -1, 1},     // beyond the maximum field count
-      {"5", 0, -1, 1},
-      {"X", 1, -1, 1},
-      {"#", 1, -1, 1},
+      {"5", 1, 5, 0},     {"0", 1, 0, 0},      // a real zero is not replaced
+      {"#5", 1, 5, 0},    {"' 5'", 1, -1, 0},  // a field that starts with a blank
+      {"A,,B", 2, -1, 0},                      // empty field
+      {"5", 3, -1, 0},                         // missing, within the maximum field count
+      {"5", 4, -1, 1},                         // beyond the maximum field count
+      {"5", 0, -1, 1},    {"X", 1, -1, 1},    {"#", 1, -1, 1},
   };
   for (const IntCase& c : ints) {
     SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.k));
@@ -308,8 +301,8 @@ TEST(StsubsNumbers, Parsi2AndParsr2FallBackToTheDefault) {
   }
 
   const RealCase reals[] = {
-      {"2.5", 1, 2.5F, 0},   {"0", 1, 0.0F, 0},     {"#1E1", 1, 10.0F, 0},
-      {"2.5", 3, -1.0F, 0},  {"2.5", 4, -1.0F, 1},  {"X", 1, -1.0F, 1},
+      {"2.5", 1, 2.5F, 0},  {"0", 1, 0.0F, 0},    {"#1E1", 1, 10.0F, 0},
+      {"2.5", 3, -1.0F, 0}, {"2.5", 4, -1.0F, 1}, {"X", 1, -1.0F, 1},
   };
   for (const RealCase& c : reals) {
     SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.k));

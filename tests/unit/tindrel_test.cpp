@@ -1,5 +1,7 @@
 // Whole runs of the pre-processor in a scratch directory: table capacities,
 // the profile count line, and compound lines that read back unchanged.
+#include "prep/tindrel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "common/profile_file.h"
-#include "prep/tindrel.h"
 
 namespace prep {
 namespace {
@@ -150,10 +151,11 @@ TEST_F(TindrelRun, ProfileHoldsAtMost2000Compounds) {
     write("db.txt", db);
     const int status = run({"db.txt", "NONE", "out"});
     std::ifstream f("out.OBX", std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string written((std::istreambuf_iterator<char>(f)),
+                              std::istreambuf_iterator<char>());
     if (compounds == 2000) {
       EXPECT_EQ(status, 0);
-      EXPECT_NE(written.find("C0              ") , std::string::npos);
+      EXPECT_NE(written.find("C0              "), std::string::npos);
       EXPECT_NE(written.find("C1999           1.0000E+00\r\n"), std::string::npos);
     } else {
       EXPECT_EQ(status, 2);
@@ -182,13 +184,16 @@ TEST_F(TindrelRun, CountWiderThanFiveColumnsIsWrittenInFull) {
 // holds and whatever the sign of the mass. (A name that begins with a blank
 // is left out: the reader passes over every compound line whose name does.)
 TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
-  const std::vector<std::string> names = {
-      "ETHANE",       "ABCDEFGHIJKLMNOP", "1,3-BUTADIENE", "A B",
-      "TAB\tNAME",    "BANG!",            "IT'S",          "SAY \"HI\"", ".DOT",
-      "#HASH",        "MULTI-PROF X",     "X,Y,Z,W,V,U,T,S", "N-HEXANE,ISOMER"};
+  const std::vector<std::string> names = {"ETHANE",         "ABCDEFGHIJKLMNOP",
+                                          "1,3-BUTADIENE",  "A B",
+                                          "TAB\tNAME",      "BANG!",
+                                          "IT'S",           "SAY \"HI\"",
+                                          ".DOT",           "#HASH",
+                                          "MULTI-PROF X",   "X,Y,Z,W,V,U,T,S",
+                                          "N-HEXANE,ISOMER"};
   // Masses of five significant digits, the precision of the mass field.
-  const std::vector<std::string> masses = {"-1.2345E-02", "0.1234", "-5.0E20", "12345",
-                                           "-1.0E-30", "7.5"};
+  const std::vector<std::string> masses = {"-1.2345E-02", "0.1234",   "-5.0E20",
+                                           "12345",       "-1.0E-30", "7.5"};
   std::vector<std::string> table = header();
   for (std::size_t i = 0; i < names.size(); ++i)
     table.push_back(specasn(numbered("U", i), names[i], "1.0"));
@@ -238,7 +243,8 @@ TEST(TindrelOutputName, ExtensionAppendedUnlessPresent) {
       {"dir/prof", "dir/prof.OBX"},
       {long_name, long_name + ".OBX"},
   };
-  for (const auto& [arg, name] : cases) EXPECT_EQ(common::compound_profile_file_name(arg), name) << arg;
+  for (const auto& [arg, name] : cases)
+    EXPECT_EQ(common::compound_profile_file_name(arg), name) << arg;
 }
 
 }  // namespace
