@@ -146,6 +146,14 @@ void StdConsole::flush() {
   std::fflush(stdout);
 }
 
+int StdConsole::finish(std::string_view program, int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const std::string message =
+      std::string(program) + ": cannot write standard output: " + reason(errno) + "\r\n";
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  return 2;
+}
+
 void CaptureConsole::out(std::string_view record) {
   stdout_text.append(record);
   stdout_text.append("\r\n");

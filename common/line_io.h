@@ -77,6 +77,10 @@ class StdConsole : public Console {
   void out(std::string_view record) override;
   void err(std::string_view record) override;
   void flush() override;
+  // Flushes standard output at the end of a run. When any of it could not be
+  // written (say, a full disk behind a redirection), reports that on standard
+  // error and gives status 2: a run whose messages were lost has not succeeded.
+  int finish(std::string_view program, int status);
 };
 
 // Collects console output in memory (for tests).

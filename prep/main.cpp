@@ -6,7 +6,5 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   common::StdConsole console;
-  const int status = prep::run_tindrel(args, console);
-  console.flush();
-  return status;
+  return console.finish("Tindrel", prep::run_tindrel(args, console));
 }
