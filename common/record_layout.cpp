@@ -297,6 +297,11 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
         break;
     }
   }
+  // With no values left the walk goes on through record breaks up to the next
+  // data descriptor or the closing parenthesis.
+  for (; idx < items_.size() && !items_[idx].is_data(); ++idx) {
+    if (items_[idx].kind == Item::Kind::kSlash && !next(rec)) return ReadOutcome::kEnd;
+  }
   return ReadOutcome::kNormal;
 }
 

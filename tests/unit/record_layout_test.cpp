@@ -222,6 +222,37 @@ TEST_F(LineReading, LayoutReadFromFileNeedsARecord) {
   EXPECT_EQ(l.read_file(*r, 250, std::vector<InValue>{InValue::text(a, 7)}), ReadOutcome::kEnd);
 }
 
+TEST_F(LineReading, LayoutReadWalksOnAfterTheLastValue) {
+  // Values left at the closing parenthesis: a new record, from the last group.
+  auto r = LineReader::open(file("g.txt", "a1\n2\n3\n"));
+  char a[1];
+  std::int32_t i = 0, j = 0, k = 0;
+  EXPECT_EQ(Layout("(A1,(I1))")
+                .read_file(*r, 250,
+                           std::vector<InValue>{InValue::text(a, 1), InValue::integer(i),
+                                                InValue::integer(j), InValue::integer(k)}),
+            ReadOutcome::kNormal);
+  EXPECT_EQ(std::string(a, 1) + std::to_string(i) + std::to_string(j) + std::to_string(k), "a123");
+
+  // With no values left the walk still takes the record breaks before the
+  // next data descriptor: "(I1/)" uses two records.
+  r = LineReader::open(file("s.txt", "1\n2\n3\n"));
+  const Layout slash("(I1/)");
+  EXPECT_EQ(slash.read_file(*r, 250, std::vector<InValue>{InValue::integer(i)}),
+            ReadOutcome::kNormal);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(slash.read_file(*r, 250, std::vector<InValue>{InValue::integer(i)}), ReadOutcome::kEnd);
+  EXPECT_EQ(i, 3);
+  // It stops at the next data descriptor: "(I1,I1/)" with one value, one record.
+  r = LineReader::open(file("t.txt", "12\n34\n"));
+  const Layout stop("(I1,I1/)");
+  EXPECT_EQ(stop.read_file(*r, 250, std::vector<InValue>{InValue::integer(i)}),
+            ReadOutcome::kNormal);
+  EXPECT_EQ(stop.read_file(*r, 250, std::vector<InValue>{InValue::integer(i)}),
+            ReadOutcome::kNormal);
+  EXPECT_EQ(i, 3);
+}
+
 using RecordWriting = TempDir;
 
 TEST_F(RecordWriting, EveryRecordEndsWithCrLfAndOldContentsGo) {
