@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/list_form.h"
+
 namespace common {
 namespace {
 
@@ -110,6 +112,16 @@ TEST(ListFormWrite, RealsInFifteenColumns) {
     append_list_real(s, c.value);
     EXPECT_EQ(s, c.text) << c.value;
   }
+}
+
+TEST(ListFormWrite, BlanksBetweenValues) {
+  // One blank before the first value; texts in a row are joined; any other
+  // neighbours get one blank on top of the number's own field.
+  EXPECT_EQ(ListLine().str(), "");
+  EXPECT_EQ(ListLine().text("A").text("B").str(), " AB");
+  EXPECT_EQ(ListLine().text("Input=X").integer(4).str(), " Input=X           4");
+  EXPECT_EQ(ListLine().text("M").real(0.5f).text("N").str(), " M  0.50000000     N");
+  EXPECT_EQ(ListLine().integer(-1).integer(2).str(), "          -1           2");
 }
 
 }  // namespace

@@ -253,6 +253,18 @@ TEST_F(LineReading, LayoutReadWalksOnAfterTheLastValue) {
   EXPECT_EQ(i, 3);
 }
 
+TEST_F(LineReading, TerminatorsAcrossTheReadBuffer) {
+  // The reader takes the file in chunks of 64 KiB: a CR LF split between two
+  // chunks is still one terminator, and a line longer than a chunk is cut once.
+  const std::string first(65535, 'x');
+  auto r = LineReader::open(file("b.txt", first + "\r\n" + std::string(70000, 'y') + "\rz"));
+  ASSERT_TRUE(r);
+  std::vector<std::string> got;
+  std::string line;
+  while (r->next(line, 250)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{std::string(250, 'x'), std::string(250, 'y'), "z"}));
+}
+
 using RecordWriting = TempDir;
 
 TEST_F(RecordWriting, EveryRecordEndsWithCrLfAndOldContentsGo) {
