@@ -178,6 +178,31 @@ TEST_F(MechanismFiles, ModelSpeciesSpecialsAppendedInOrderUpToCapacity) {
   EXPECT_EQ(o.out, " Too many model species.  Increase MAXMS\r\n");
 }
 
+// A line past the 1200th is read before the capacity test and checked for
+// its weight after it: an unreadable line is a read failure, an illegal
+// weight still meets the capacity stop.
+TEST_F(MechanismFiles, ModelSpeciesLinePastCapacity) {
+  std::vector<std::string> lines = {"."};
+  for (int i = 0; i < kMaxModelSpecies; ++i)
+    lines.push_back(ms_line(std::string(1, 'S').append(std::to_string(i)), 10.0f));
+  const std::string path = (dir_ / "MMS.DAT").string();
+  const std::string too_many = " Too many model species.  Increase MAXMS\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"EXTRA                10.00", too_many},
+      {"EXTRA                 0.00", too_many},
+      {"EXTRA                 x.yz", " Error reading data from model species file = " + path +
+                                         "\r\n EXTRA                 x.yz\r\n"},
+  };
+  for (const auto& [extra, out] : cases) {
+    std::vector<std::string> all = lines;
+    all.push_back(extra);
+    const Outcome o =
+        run([&](common::Console& c) { load_model_species(write("MMS.DAT", all), c); });
+    EXPECT_EQ(o.status, 1) << extra;
+    EXPECT_EQ(o.out, out) << extra;
+  }
+}
+
 // ---------------------------------------------------------------- header keywords
 
 struct HeaderCase {
@@ -467,6 +492,36 @@ TEST_F(MechanismFiles, Format3ColumnNameMismatchAndMissingRecord) {
 }
 
 // ---------------------------------------------------------------- capacities
+
+// The 2001st data record is read before the capacity test: an unreadable one
+// is reported as a bad record (status 1), a readable one as too many
+// compounds (status 2).
+TEST_F(MechanismFiles, CompoundTableHolds2000Compounds) {
+  const ModelSpeciesTable ms = twelve();
+  std::vector<std::string> lines = {"FORMAT=1", "."};
+  for (int i = 0; i < kMaxCompounds; ++i)
+    lines.push_back(format1(std::string(1, 'C').append(std::to_string(i)), "1", "ALK1"));
+  MechanismAssignments a;
+  ASSERT_EQ(load(ms, lines, &a).status, 0);
+  EXPECT_EQ(a.compounds.size(), kMaxCompounds);
+
+  const std::string unreadable = pad("EXTRA", 16) + "  5x.000";
+  const struct {
+    std::string extra;
+    int status;
+    std::string out;
+  } cases[] = {
+      {format1("EXTRA", "1", "NOSUCH"), 2, " Too many compounds.  Increase MAXSPC\r\n"},
+      {unreadable, 1, " Error reading data in file = MASN.DAT\r\n " + unreadable + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> all = lines;
+    all.push_back(c.extra);
+    const Outcome o = load(ms, all);
+    EXPECT_EQ(o.status, c.status) << c.extra;
+    EXPECT_EQ(o.out, c.out) << c.extra;
+  }
+}
 
 TEST_F(MechanismFiles, AssignmentListFullStopsTheRun) {
   const ModelSpeciesTable ms = twelve();
