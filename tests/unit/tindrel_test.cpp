@@ -79,10 +79,15 @@ TEST_F(TindrelRun, CompoundTableHolds16000EntriesIn4000Uids) {
     int entries;
     int per_uid;
     const char* first_lines;  // "" when the table loads
+    bool last_unreadable = false;
   };
+  const char* const too_many_entries =
+      " TOO MANY UID-TO-COMPOUND ASSIGNMENTS\r\n INCREASE MAXSPC IN TINDREL\r\n";
   const Case cases[] = {
       {16000, 4, ""},
-      {16001, 4, " TOO MANY UID-TO-COMPOUND ASSIGNMENTS\r\n INCREASE MAXSPC IN TINDREL\r\n"},
+      {16001, 4, too_many_entries},
+      // The capacity test comes before the line is read.
+      {16001, 4, too_many_entries, true},
       {4000, 1, ""},
       {4001, 1, " TOO MANY UID'S.\r\n INCREASE MAXUID IN MARVOLIN\r\n"},
   };
@@ -90,6 +95,7 @@ TEST_F(TindrelRun, CompoundTableHolds16000EntriesIn4000Uids) {
     std::vector<std::string> lines = header();
     for (int i = 0; i < c.entries; ++i)
       lines.push_back(specasn(numbered("U", i / c.per_uid), numbered("C", i), "0.25"));
+    if (c.last_unreadable) lines.back() = specasn("U9", "BAD", "x.y");
     write("SPECASN.DAT", lines);
     write("db.txt", {"P1 U0 2.0"});
     fs::remove("TMP.OBX");
@@ -126,6 +132,10 @@ TEST_F(TindrelRun, SaroadTableHolds2000Entries) {
     // Single-field lines along the way are dropped and do not count.
     lines.push_back("DROPPED");
     for (int i = 0; i < c.entries; ++i) lines.push_back(numbered("C", i) + " U1");
+    // Comment lines are passed over before the capacity test, even after a
+    // full table and even when they hold a code and a UID.
+    lines.push_back(" INDENTED U1");
+    lines.push_back("!BANG U1");
     if (c.code_only_line_at_end) lines.push_back("LONE");
     write("EPASARID.DAT", lines);
     const int status = run({"db.txt", "EPA"});
