@@ -178,6 +178,22 @@ TEST_F(TindrelRun, ProfileHoldsAtMost2000Compounds) {
   }
 }
 
+// The profile total and every compound's sum are rounded to single precision
+// after each record: 1.0 added to 1.0E8 is lost. So P1's total comes back to
+// exactly 0 and P1 is left out, and P2's thousands of 1.0 leave ETHANE at
+// 1.0E8.
+TEST_F(TindrelRun, SumsAreSinglePrecision) {
+  write("SPECASN.DAT",
+        {"title", ".", specasn("U1", "ETHANE", "1.0"), specasn("U2", "PROPANE", "1.0")});
+  std::vector<std::string> db = {"P1 U1 1.0E8", "P1 U2 1.0", "P1 U1 -1.0E8", "P2 U1 1.0E8"};
+  db.insert(db.end(), 6000, "P2 U1 1.0");
+  write("db.txt", db);
+  ASSERT_EQ(run({"db.txt", "NONE", "sp"}), 0) << out();
+  std::ifstream f("sp.OBX", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "MULTI-PROF Input=db.txt NONE\r\n..\r\nP2\r\nETHANE          1.0000E+08\r\n");
+}
+
 TEST_F(TindrelRun, CountWiderThanFiveColumnsIsWrittenInFull) {
   write("SPECASN.DAT", {"title", ".", specasn("U1", "ETHANE", "1.0")});
   {
