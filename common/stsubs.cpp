@@ -111,7 +111,10 @@ void Stsubs::scan(int max_fields, std::string_view line, int length) {
   bool open = false;
   bool in_word = false;
 
-  for (int i = 1; i <= scan_length; ++i) {
+  // Columns past the end of the text read as blanks; after the first of them
+  // the rest can change nothing, so the walk stops there.
+  const int walk_length = std::min(scan_length, static_cast<int>(line.size()) + 1);
+  for (int i = 1; i <= walk_length; ++i) {
     const char c = column(line, i);
 
     // Blanks and tabs separate fields; they are never delimiters.
