@@ -83,22 +83,8 @@ tiny = mechanism("TINY", 12, [(10, 2), (2, 1)], [(2, "NOASN"), (2, "NROG"), (2, 
 profiles("tiny100k.OBX", tiny, 100000)
 EOF
 
-# --- Timing: the fastest of $runs runs, wall clock.
-fastest() {
-  local best="" t0 t1 dt
-  for ((i = 0; i < runs; i++)); do
-    t0=$(date +%s.%N)
-    "$@" > /dev/null
-    t1=$(date +%s.%N)
-    dt=$(echo "$t1 - $t0" | bc -l)
-    if [[ -z "$best" ]] || (($(echo "$dt < $best" | bc -l))); then best=$dt; fi
-  done
-  echo "$best"
-}
-# Peak resident memory in kB of one run.
-peak_kb() {
-  /usr/bin/time -v "$@" 2>&1 > /dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'
-}
+# --- Timing: fastest and peak_kb.
+source "$here/timing.sh"
 
 printf "\n%-34s %10s %14s %14s %10s %12s\n" "command" "wall (s)" "per line" "compound lines" "peak kB" "GSPRO lines"
 report() {  # label input output command...

@@ -55,22 +55,8 @@ EOF
 bytes=$(stat -c %s database.txt)
 echo "input: $(wc -l < database.txt) records, $bytes bytes; tables: $(($(wc -l < SPECASN.DAT) - 3)) SPECASN.DAT entries, $(($(wc -l < BNCHSARID.DAT) - 3)) SAROAD codes"
 
-# --- Timing: the fastest of $runs runs, wall clock.
-fastest() {
-  local best="" t0 t1 dt
-  for ((i = 0; i < runs; i++)); do
-    t0=$(date +%s.%N)
-    "$@" > /dev/null
-    t1=$(date +%s.%N)
-    dt=$(echo "$t1 - $t0" | bc -l)
-    if [[ -z "$best" ]] || (($(echo "$dt < $best" | bc -l))); then best=$dt; fi
-  done
-  echo "$best"
-}
-# Peak resident memory in kB of one run.
-peak_kb() {
-  /usr/bin/time -v "$@" 2>&1 > /dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'
-}
+# --- Timing: fastest and peak_kb.
+source "$here/timing.sh"
 
 tindrel=("$bin/Tindrel" database.txt BNCH bench)
 wcl=(wc -l database.txt)

@@ -54,6 +54,25 @@ std::string right_aligned(std::string_view text, int length, int width) {
   return field;
 }
 
+// The text of a field for parsi2/parsr2: a number sign is dropped, a blank
+// first character gives the fallback without error, nothing left is an
+// error. Otherwise the converted value, or the fallback on error.
+template <typename T>
+int convert_or_fallback(std::string text, T& value, T fallback,
+                        T (*convert)(std::string_view, int, int&)) {
+  value = fallback;
+  if (!text.empty() && text.front() == kNumberSign) {
+    text.erase(0, 1);
+  } else if (!text.empty() && text.front() == kBlank) {
+    return 0;
+  }
+  if (text.empty()) return 1;
+  int error = 0;
+  const T converted = convert(text, static_cast<int>(text.size()), error);
+  if (error == 0) value = converted;
+  return error;
+}
+
 }  // namespace
 
 void Stsubs::parse0(int mode, std::string_view line, int length) {
@@ -237,33 +256,13 @@ int Stsubs::parser(int k, float& value, std::string_view line) const {
 int Stsubs::parsi2(int k, std::int32_t& value, std::int32_t fallback, std::string_view line) const {
   value = fallback;
   if (k < 1 || k > max_fields_) return 1;
-  std::string text = columns(line, first_[k - 1], last_[k - 1]);
-  if (!text.empty() && text.front() == kNumberSign) {
-    text.erase(0, 1);
-  } else if (!text.empty() && text.front() == kBlank) {
-    return 0;
-  }
-  if (text.empty()) return 1;
-  int error = 0;
-  const std::int32_t converted = intv(text, static_cast<int>(text.size()), error);
-  if (error == 0) value = converted;
-  return error;
+  return convert_or_fallback(columns(line, first_[k - 1], last_[k - 1]), value, fallback, &intv);
 }
 
 int Stsubs::parsr2(int k, float& value, float fallback, std::string_view line) const {
   value = fallback;
   if (k < 1 || k > max_fields_) return 1;
-  std::string text = columns(line, first_[k - 1], last_[k - 1]);
-  if (!text.empty() && text.front() == kNumberSign) {
-    text.erase(0, 1);
-  } else if (!text.empty() && text.front() == kBlank) {
-    return 0;
-  }
-  if (text.empty()) return 1;
-  int error = 0;
-  const float converted = realv(text, static_cast<int>(text.size()), error);
-  if (error == 0) value = converted;
-  return error;
+  return convert_or_fallback(columns(line, first_[k - 1], last_[k - 1]), value, fallback, &realv);
 }
 
 std::int32_t Stsubs::intv(std::string_view text, int length, int& error_flag) {
