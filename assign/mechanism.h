@@ -24,8 +24,8 @@
 
 namespace assign {
 
-inline constexpr int kMaxCompounds = 2000;    // MAXSPC
-inline constexpr int kMaxAssignments = 5000;  // MAXASN
+inline constexpr int kMaxCompounds = common::capacity::kMaxSpc;    // MAXSPC
+inline constexpr int kMaxAssignments = common::capacity::kMaxAsn;  // MAXASN
 
 enum class CompoundClass : int {
   kMixtureAssigned = -1,  // unassigned, now assigned through the unassigned-moles mixture

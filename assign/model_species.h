@@ -12,13 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/capacities.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
 
 namespace assign {
 
 // Capacity of the model species table.
-inline constexpr int kMaxModelSpecies = 1200;  // MAXMS
+inline constexpr int kMaxModelSpecies = common::capacity::kMaxMs;  // MAXMS
 
 // Lines of every input file are read whole into a field of this width.
 inline constexpr std::size_t kLineWidth = 250;

@@ -20,7 +20,7 @@
 namespace prep {
 
 // Different compounds one profile may hold.
-inline constexpr int kMaxCmp = 2000;
+inline constexpr int kMaxCmp = common::capacity::kMaxCmp;
 
 class Converter {
  public:

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/capacities.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
 #include "common/stsubs.h"
@@ -30,9 +31,9 @@ using SarCode = common::FixedText<12>;
 
 // Capacities: entries of the compound assignment table, UID runs, entries of
 // the SAROAD table.
-inline constexpr int kMaxSpc = 16000;
-inline constexpr int kMaxUid = 4000;
-inline constexpr int kMaxSar = 2000;
+inline constexpr int kMaxSpc = common::capacity::kPrepMaxSpc;
+inline constexpr int kMaxUid = common::capacity::kMaxUid;
+inline constexpr int kMaxSar = common::capacity::kMaxSar;
 
 // Width to which every line of the pre-processor's input files is read.
 inline constexpr std::size_t kLineWidth = 255;
