@@ -16,8 +16,8 @@ A case is a directory:
   bin/              optional: the program is run from a directory of its own
                     holding a copy of it and these files (say, a stand-in for
                     the pre-processor), with PATH set to /usr/bin:/bin only
-The program is chosen by the name of the case's parent directory (quorvel or
-tindrel). With --update, the outputs of the run are written into expect/.
+The program is chosen by the name of the case's parent directory (quorvel,
+tindrel or mechgen). With --update, the outputs of the run are written into expect/.
 """
 import argparse
 import filecmp
@@ -71,7 +71,7 @@ def main():
 
     case = os.path.abspath(opts.case)
     program = os.path.basename(os.path.dirname(case))
-    exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel"}[program])
+    exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel", "mechgen": "mechgen"}[program])
     fixtures_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 
     work = tempfile.mkdtemp(prefix="cli_case_")

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Whole-program benchmark on real data: the SPECIATE example for one mechanism
+# (examples/speciate/run.sh: every usable SPECIATE 5.2 gas profile, through
+# the pre-processor), step by step, with time and peak memory, beside the
+# published method in plain Python (bench/speciate_reference.py) on the same
+# data in the same run.
+#
+# Usage: bench/speciate_bench.sh [MechID] [BIN_DIR] [RUNS]
+#   MechID   mechanism (default: CB6R3_AE7)
+#   BIN_DIR  directory holding the programs, built with the raised capacities
+#            (default: build/raised/bin)
+#   RUNS     timed runs of each command; the fastest is reported (default: 3)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+mech="${1:-CB6R3_AE7}"
+bin="$(cd "${2:-$root/build/raised/bin}" && pwd)"
+runs="${3:-3}"
+data="$root/data/speciate"
+
+# One run of the example prepares the working directory (and warms the cache).
+"$root/examples/speciate/run.sh" "$mech" "$bin" > /dev/null 2>&1
+cd "$root/build/speciate-run/$mech"
+source "$here/timing.sh"
+quiet() { "$@" 2> /dev/null; }
+
+records=$(($(wc -l < gas.csv) - 1))
+profiles=$(grep -c '^\.\.' gas.OBX)
+mechgen=("$bin/mechgen" "$data/s2s_mechanism_forImport_SPECIATEv5_4.csv" "$data/s2s_mechanism_mw.csv"
+         "$data/speciate_species_properties.csv" "$mech")
+select=(awk -f "$root/examples/speciate/select_profiles.awk" "$data/speciate_gas_species.csv")
+tindrel=("$bin/Tindrel" gas.csv S40 gas)
+quorvel_obx=("$bin/Quorvel" gas.OBX "$mech" bench)
+chain=("$root/examples/speciate/run.sh" "$mech" "$bin")
+reference=(python3 "$here/speciate_reference.py" "$mech" "$data" reference.txt)
+
+printf "%s: %d profiles, %d records\n\n" "$mech" "$profiles" "$records"
+printf "%-34s %10s %14s\n" "step" "wall (s)" "peak RSS (kB)"
+t_mechgen=$(fastest "${mechgen[@]}"); m_mechgen=$(peak_kb "${mechgen[@]}")
+t_select=$(fastest quiet "${select[@]}"); m_select=$(peak_kb "${select[@]}")
+t_tindrel=$(fastest "${tindrel[@]}"); m_tindrel=$(peak_kb "${tindrel[@]}")
+t_quorvel=$(fastest "${quorvel_obx[@]}"); m_quorvel=$(peak_kb "${quorvel_obx[@]}")
+cd "$root"  # the example starts by emptying its working directory
+t_chain=$(fastest quiet "${chain[@]}")
+cd "$root/build/speciate-run/$mech"
+t_reference=$(fastest "${reference[@]}"); m_reference=$(peak_kb "${reference[@]}")
+printf "%-34s %10.3f %14d\n" "mechgen (mechanism files)" "$t_mechgen" "$m_mechgen"
+printf "%-34s %10.3f %14d\n" "selection (awk)" "$t_select" "$m_select"
+printf "%-34s %10.3f %14d\n" "Tindrel (export layout -> OBX)" "$t_tindrel" "$m_tindrel"
+printf "%-34s %10.3f %14d\n" "Quorvel (OBX -> GSPRO, CSV)" "$t_quorvel" "$m_quorvel"
+printf "%-34s %10.3f %14s\n" "whole example (run.sh)" "$t_chain" "-"
+printf "%-34s %10.3f %14d\n" "published method, plain Python" "$t_reference" "$m_reference"
+awk -v c="$t_chain" -v r="$t_reference" -v runs="$runs" 'BEGIN {
+  printf "\nwhole example / Python: %.2f times the time; fastest of %d runs\n", c / r, runs }'
