@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace mechgen {
@@ -20,6 +21,7 @@ std::string to_text(double value, std::chars_format format, int precision, bool 
 }  // namespace
 
 std::optional<std::string> decimal_field(double value, int width) {
+  if (!std::isfinite(value)) return std::nullopt;
   if (value == 0.0) value = 0.0;  // no minus sign on zero
   const std::size_t w = static_cast<std::size_t>(width);
   std::string text = to_text(value, std::chars_format::general, 0, true);
@@ -34,6 +36,8 @@ std::optional<std::string> decimal_field(double value, int width) {
       }
     }
     if (text.empty()) return std::nullopt;
+    // A value the field would hold as zero does not fit either.
+    if (value != 0.0 && text.find_first_not_of("-0.") == std::string::npos) return std::nullopt;
   }
   return std::string(w - text.size(), ' ') + text;
 }

@@ -12,7 +12,8 @@
 namespace mechgen {
 
 // The value as text of exactly `width` characters, right-aligned; none when
-// even its whole part does not fit.
+// even its whole part does not fit, when a nonzero value would read as 0, and
+// for infinities and NaN.
 std::optional<std::string> decimal_field(double value, int width);
 
 }  // namespace mechgen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <set>
 
 #include "common/list_form.h"
@@ -18,7 +19,7 @@ bool parse_number(const std::string& text, double& value) {
   while (last > first && last[-1] == ' ') --last;
   if (first < last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last && first < last;
+  return error == std::errc() && end == last && first < last && std::isfinite(value);
 }
 
 bool parse_id(const std::string& text, long& value) {

@@ -92,7 +92,7 @@ class Builder {
     if (special_model_species(first) && groups->size() == 1) {
       // Non-volatile or inert mass: the record's first model species decides.
       const std::optional<std::string> yield = decimal_field((*groups)[0].moles, kYieldWidth);
-      if (!yield) return unassigned(s, r, "its moles do not fit 7 columns");
+      if (!yield) return unassigned(s, r, "its moles cannot be written in 7 columns");
       r.groups.emplace_back(first, *yield);
       const auto mw = special_mw_.find(first);
       const double effective = mw == special_mw_.end() ? 0.0 : field_value(*yield) * mw->second;
@@ -118,7 +118,7 @@ class Builder {
         return unassigned(s, r, "model species " + g.model_species + " is not listed for " + m_.id);
       }
       const std::optional<std::string> yield = decimal_field(g.moles, kYieldWidth);
-      if (!yield) return unassigned(s, r, "its moles do not fit 7 columns");
+      if (!yield) return unassigned(s, r, "its moles cannot be written in 7 columns");
       r.groups.emplace_back(g.model_species, *yield);
       effective += field_value(*yield) * ms->second;
     }

@@ -43,7 +43,10 @@ PARAMS
 echo "== Quorvel params.txt $mech $mech"
 status=0
 "$bin/Quorvel" params.txt "$mech" "$mech" > quorvel.txt || status=$?
-tail -n 3 quorvel.txt
+if [ "$status" -eq 0 ]; then tail -n 3 quorvel.txt; else cat quorvel.txt; fi
 echo "== exit status $status"
-echo "== outputs: $run/$mech.GSP, $run/$mech.CSV"
+if grep -q 'Increase MAXSPC' quorvel.txt; then
+  echo "   the programs in $bin hold too few compounds: use a build of the raised preset" >&2
+fi
+[ "$status" -ne 0 ] || echo "== outputs: $run/$mech.GSP, $run/$mech.CSV"
 exit "$status"

@@ -2,6 +2,7 @@
 // and compound profile files need of them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ TEST(DecimalField, WritesThePointAndAsManyDecimalsAsFit) {
       {104.1491, 7, 2, "104.149"},     {142.3, 8, 3, "   142.3"},      {-0.5, 7, 3, "   -0.5"},
       {0.0, 7, 3, "    0.0"},          {-0.0, 7, 3, "    0.0"},        {123456.0, 7, 2, "123456."},
       {1234567.0, 7, 2, std::nullopt},  // the whole part and the point need 8
-      {1e-9, 7, 3, "0.00000"},          // below what 7 columns show
+      {1e-9, 7, 3, std::nullopt},       // would read as 0
+      {-4e-6, 7, 3, std::nullopt},     {6e-6, 7, 3, "0.00001"},
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.value);
