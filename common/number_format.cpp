@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "common/number_exact.h"
 
 namespace common {
 namespace {
@@ -206,7 +209,7 @@ void append_exponent_part(std::string& text, int exponent) {
 // The first n significant digits of magnitude (rounded half away from zero)
 // and the decimal exponent of the first, through scaled_round. Returns false
 // when that cannot be computed in 128 bits.
-bool significant_digits_fast(float magnitude, int n, std::string& digits, int& exponent) {
+bool significant_digits_128(float magnitude, int n, std::string& digits, int& exponent) {
   int x = static_cast<int>(std::floor(std::log10(static_cast<double>(magnitude))));
   const U128 low = power_of_10(n - 1);
   const U128 high = low * 10;
@@ -231,7 +234,7 @@ bool significant_digits_fast(float magnitude, int n, std::string& digits, int& e
 // The first n significant digits of a nonzero finite magnitude, rounded half
 // away from zero, and the decimal exponent of the first.
 void significant_digits(float magnitude, int n, std::string& digits, int& exponent) {
-  if (significant_digits_fast(magnitude, n, digits, exponent)) return;
+  if (significant_digits_128(magnitude, n, digits, exponent)) return;
   const ExactDecimal e = exact_decimal(magnitude);
   bool carry = false;
   digits = round_digits(e, n, carry);
@@ -242,9 +245,230 @@ void significant_digits(float magnitude, int n, std::string& digits, int& expone
   }
 }
 
+// --- The common path: 64-bit integers, no heap.
+//
+// A finite float is m * 2^e with an integer m below 2^24. For a decimal scale
+// s, m * 2^e * 10^s = m * 5^s * 2^(e + s) is a fraction num / den whose
+// numerator and denominator are products of m, a power of 5 and a power of 2.
+// Whenever both fit in 64 bits the quotient and its remainder give the result
+// rounded half away from zero exactly (the remainder is compared with the
+// rest of the denominator, which is the exact tie test). That covers every
+// fixed field up to 12 decimals for values up to about 10^6, and the
+// significant digits of every value from about 10^-9 to 10^9; the other
+// values take the general path above.
+
+constexpr int kMaxPow5In64 = 27;  // 5^27 < 2^63
+
+constexpr std::array<std::uint64_t, kMaxPow5In64 + 1> make_powers_of_5_64() {
+  std::array<std::uint64_t, kMaxPow5In64 + 1> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+  return p;
+}
+constexpr std::array<std::uint64_t, kMaxPow5In64 + 1> kPow5In64 = make_powers_of_5_64();
+
+constexpr std::array<std::uint64_t, 20> make_powers_of_10_64() {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}
+constexpr std::array<std::uint64_t, 20> kPow10In64 = make_powers_of_10_64();
+
+// Splits a finite, non-negative float into m * 2^e.
+void split_float(float magnitude, std::uint32_t& m, int& e) {
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 23);
+  m = bits & 0x7FFFFFu;
+  if (biased == 0) {
+    e = -149;  // subnormal
+  } else {
+    m |= 0x800000u;
+    e = biased - 150;
+  }
+}
+
+// round(m * 2^e * 10^s), halves away from zero. False when the numbers do
+// not fit in 64 bits.
+bool scaled_round_64(std::uint32_t m, int e, int s, std::uint64_t& result) {
+  std::uint64_t num = m;
+  std::uint64_t den = 1;
+  if (s > kMaxPow5In64 || -s > kMaxPow5In64) return false;
+  if (s >= 0) {
+    if (__builtin_mul_overflow(num, kPow5In64[static_cast<std::size_t>(s)], &num)) return false;
+  } else {
+    den = kPow5In64[static_cast<std::size_t>(-s)];
+  }
+  const int shift = e + s;
+  if (shift >= 0) {
+    if (shift >= 64 || (num >> (63 - shift)) > 1) return false;  // num << shift must fit
+    num <<= shift;
+  } else if (den == 1) {
+    // A power of two below: the quotient is a shift, the tie a bit test.
+    const int k = -shift;
+    if (k > 64) {
+      result = 0;  // num < 2^64 lies below half of 2^k
+      return true;
+    }
+    if (k == 64) {
+      result = num >> 63;
+      return true;
+    }
+    const std::uint64_t rest = num & ((std::uint64_t{1} << k) - 1);
+    result = (num >> k) + (rest >= (std::uint64_t{1} << (k - 1)) ? 1 : 0);
+    return true;
+  } else {
+    const int k = -shift;
+    if (k >= 64 || (den >> (63 - k)) > 0) return false;  // den << k must stay below 2^63
+    den <<= k;
+  }
+  const std::uint64_t q = num / den;
+  const std::uint64_t r = num % den;
+  result = q + (r >= den - r ? 1 : 0);
+  return true;
+}
+
+// The decimal exponent of a positive finite float, or one less near a power
+// of ten (the caller corrects that from the rounded digits).
+int decimal_exponent_estimate(float magnitude) {
+  // 10^k as doubles for k = -46 .. 39, the range of floats.
+  static constexpr double kPow10[] = {
+      1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34,
+      1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21,
+      1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,
+      1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,
+      1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,
+      1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,
+      1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39};
+  constexpr int kLowest = -46;
+  int e2 = 0;
+  std::frexp(magnitude, &e2);  // magnitude in [2^(e2-1), 2^e2)
+  // floor((e2 - 1) * log10(2)) is the exponent or one less.
+  int x = ((e2 - 1) * 1233) >> 12;
+  if (static_cast<double>(magnitude) >= kPow10[x + 1 - kLowest]) ++x;
+  return x;
+}
+
+// The first n significant digits (n <= 18) of a positive finite float,
+// rounded half away from zero, as an integer of exactly n digits, and the
+// decimal exponent of the first. False when 64 bits do not suffice.
+bool significant_digits_64(float magnitude, int n, std::uint64_t& digits, int& exponent) {
+  std::uint32_t m = 0;
+  int e = 0;
+  split_float(magnitude, m, e);
+  int x = decimal_exponent_estimate(magnitude);
+  const std::uint64_t low = kPow10In64[static_cast<std::size_t>(n - 1)];
+  const std::uint64_t high = kPow10In64[static_cast<std::size_t>(n)];
+  // A result of n + 1 digits (also when rounding carried into a new digit)
+  // means one more; fewer than n digits, one less.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::uint64_t r = 0;
+    if (!scaled_round_64(m, e, n - 1 - x, r)) return false;
+    if (r >= high) {
+      ++x;
+    } else if (r < low) {
+      --x;
+    } else {
+      digits = r;
+      exponent = x;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes the decimal digits of v, at least `count` of them (leading zeros),
+// ending just before `end`; returns the first written.
+char* digits_before(char* end, std::uint64_t v, int count) {
+  char* p = end;
+  while (v >= 10 || count > 1) {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+    --count;
+  }
+  *--p = static_cast<char>('0' + v);
+  return p;
+}
+
+void append_right_aligned(std::string& out, const char* text, std::size_t length, int w) {
+  const int pad = w - static_cast<int>(length);
+  if (pad > 0) out.append(static_cast<std::size_t>(pad), ' ');
+  out.append(text, length);
+}
+
+constexpr int kFastFixedDecimals = 12;
+constexpr int kFastExponentDecimals = 16;
+
+bool append_fixed_fast(std::string& out, float value, int w, int d) {
+  if (d > kFastFixedDecimals || !std::isfinite(value)) return false;
+  std::uint32_t m = 0;
+  int e = 0;
+  split_float(std::fabs(value), m, e);
+  std::uint64_t units = 0;
+  if (!scaled_round_64(m, e, d, units)) return false;
+  // Text: [-][integer digits or a lone zero].decimals, built from the end.
+  char buf[48];
+  char* const end = buf + sizeof buf;
+  const std::uint64_t scale = kPow10In64[static_cast<std::size_t>(d)];
+  const std::uint64_t whole = units / scale;
+  char* p = d > 0 ? digits_before(end, units % scale, d) : end;
+  *--p = '.';
+  const bool negative = value < 0.0f;
+  if (whole != 0) {
+    p = digits_before(p, whole, 1);
+  } else if ((negative ? 1 : 0) + 2 + d <= w) {
+    *--p = '0';  // a lone zero before the point, where a column is free
+  }
+  if (negative) *--p = '-';
+  append_right_aligned(out, p, static_cast<std::size_t>(end - p), w);
+  return true;
+}
+
+bool append_exponent_fast(std::string& out, float value, int w, int d) {
+  if (d > kFastExponentDecimals || !std::isfinite(value)) return false;
+  char buf[48];
+  char* p = buf;
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  if (value == 0.0f) {
+    *p++ = '0';
+    *p++ = '.';
+    std::fill_n(p, d, '0');
+    p += d;
+  } else {
+    if (!significant_digits_64(std::fabs(value), d + 1, digits, exponent)) return false;
+    if (value < 0.0f) *p++ = '-';
+    char* const first = p;
+    p = first + 1 + d + 1;  // d.ddd
+    digits_before(p, digits, d + 1);
+    // Move the first digit in front of the point.
+    first[0] = first[1];
+    first[1] = '.';
+  }
+  const int mag = std::abs(exponent);
+  if (mag <= 99) {
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    *p++ = static_cast<char>('0' + mag / 10);
+    *p++ = static_cast<char>('0' + mag % 10);
+  } else {
+    return false;  // never for a float; the general path spells it out
+  }
+  append_right_aligned(out, buf, static_cast<std::size_t>(p - buf), w);
+  return true;
+}
+
 }  // namespace
 
 void append_fixed(std::string& out, float value, int w, int d) {
+  if (!append_fixed_fast(out, value, w, d)) append_fixed_exact(out, value, w, d);
+}
+
+void append_exponent(std::string& out, float value, int w, int d) {
+  if (!append_exponent_fast(out, value, w, d)) append_exponent_exact(out, value, w, d);
+}
+
+void append_fixed_exact(std::string& out, float value, int w, int d) {
   if (append_non_finite(out, value, w)) return;
   const bool negative = value < 0.0f;
   const std::string units = scaled_units(std::fabs(value), d);
@@ -264,7 +488,7 @@ void append_fixed(std::string& out, float value, int w, int d) {
   right_align(out, text, w);
 }
 
-void append_exponent(std::string& out, float value, int w, int d) {
+void append_exponent_exact(std::string& out, float value, int w, int d) {
   if (append_non_finite(out, value, w)) return;
   std::string text;
   if (value == 0.0f) {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "common/number_exact.h"
+
 namespace common {
 namespace {
 
@@ -27,9 +29,56 @@ bool is_exponent_letter(char c) {
   return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
 }
 
+// The common case: a plain decimal number with nothing but blanks around it,
+// read straight from the field's characters. An optional sign, digits with
+// at most one point (a point is needed when decimals are implied), an
+// optional E exponent with digits. Anything else, and values beyond the
+// float range, return false for the general path.
+bool read_plain_decimal(std::string_view field, int d, float& value) {
+  std::size_t begin = 0;
+  std::size_t end = field.size();
+  while (begin < end && field[begin] == ' ') ++begin;
+  while (end > begin && field[end - 1] == ' ') --end;
+  if (begin == end) return false;
+  bool negative = false;
+  if (is_sign(field[begin])) negative = field[begin++] == '-';
+  const char* const first = field.data() + begin;
+  const char* const last = field.data() + end;
+  const char* p = first;
+  bool point = false;
+  bool digit = false;
+  for (; p < last; ++p) {
+    if (is_digit(*p)) {
+      digit = true;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digit || (!point && d != 0)) return false;
+  if (p < last) {
+    if (*p != 'E' && *p != 'e') return false;
+    ++p;
+    if (p < last && is_sign(*p)) ++p;
+    if (p == last) return false;
+    for (; p < last; ++p)
+      if (!is_digit(*p)) return false;
+  }
+  float magnitude = 0.0f;
+  const auto res = std::from_chars(first, last, magnitude);
+  if (res.ec != std::errc() || res.ptr != last) return false;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool read_fixed(std::string_view field, int d, float& value) {
+  return read_plain_decimal(field, d, value) || read_fixed_exact(field, d, value);
+}
+
+bool read_fixed_exact(std::string_view field, int d, float& value) {
   // Blanks anywhere in the field are ignored.
   std::string s;
   s.reserve(field.size());

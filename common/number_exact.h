@@ -1,0 +1,17 @@
+// The general forms of the number routines of number_format.h and
+// number_read.h. The public routines take a short path for the common cases
+// (64-bit arithmetic, plain decimal fields) and hand everything else to
+// these, which work digit by digit on the exact values; tests compare both
+// paths over many values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+void append_fixed_exact(std::string& out, float value, int w, int d);
+void append_exponent_exact(std::string& out, float value, int w, int d);
+bool read_fixed_exact(std::string_view field, int d, float& value);
+
+}  // namespace common

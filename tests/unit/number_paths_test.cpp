@@ -1,0 +1,158 @@
+// The short paths of the number routines against their general forms, over
+// many values, fields and texts: both must give the same bytes and values.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/number_exact.h"
+#include "common/number_format.h"
+#include "common/number_read.h"
+
+namespace common {
+namespace {
+
+// Floats of every kind: any bit pattern, values of the size data files hold,
+// values on and near decimal ties and powers of ten.
+std::vector<float> sample_floats(std::size_t count) {
+  std::mt19937_64 rnd(20261216);
+  std::vector<float> values;
+  values.reserve(count + 64);
+  for (int k = -40; k <= 38; ++k) {
+    const float p = std::pow(10.0f, static_cast<float>(k));
+    values.push_back(p);
+    values.push_back(std::nextafter(p, 0.0f));
+    values.push_back(std::nextafter(p, std::numeric_limits<float>::infinity()));
+  }
+  while (values.size() < count) {
+    float v = 0.0f;
+    switch (rnd() % 4) {
+      case 0:  // any finite pattern
+        do {
+          v = std::bit_cast<float>(static_cast<std::uint32_t>(rnd()));
+        } while (!std::isfinite(v));
+        break;
+      case 1:  // masses and fractions
+        v = std::ldexp(static_cast<float>(rnd() % (1u << 24)), -static_cast<int>(rnd() % 40));
+        break;
+      case 2: {  // a short decimal, exactly halfway in binary often enough
+        const auto units = static_cast<float>(rnd() % 2000001);
+        v = units / static_cast<float>(1u << (rnd() % 24));
+        break;
+      }
+      default: {  // a decimal with few digits, scaled
+        const auto digits = static_cast<float>(rnd() % 100000);
+        v = digits * std::pow(10.0f, static_cast<float>(static_cast<int>(rnd() % 30) - 20));
+        break;
+      }
+    }
+    values.push_back(rnd() % 2 == 0 ? v : -v);
+  }
+  return values;
+}
+
+TEST(NumberPaths, FixedFieldsMatchTheGeneralPath) {
+  for (const float v : sample_floats(60000)) {
+    for (const auto& [w, d] : {std::pair{9, 7}, std::pair{7, 4}, std::pair{1, 0}, std::pair{6, 2},
+                               std::pair{12, 10}, std::pair{15, 12}, std::pair{20, 13}}) {
+      std::string fast;
+      std::string exact;
+      append_fixed(fast, v, w, d);
+      append_fixed_exact(exact, v, w, d);
+      ASSERT_EQ(fast, exact) << "F" << w << "." << d << " of " << std::bit_cast<std::uint32_t>(v);
+    }
+  }
+}
+
+TEST(NumberPaths, ExponentFieldsMatchTheGeneralPath) {
+  for (const float v : sample_floats(60000)) {
+    for (const auto& [w, d] : {std::pair{10, 4}, std::pair{8, 0}, std::pair{12, 6},
+                               std::pair{15, 8}, std::pair{25, 16}, std::pair{30, 20}}) {
+      std::string fast;
+      std::string exact;
+      append_exponent(fast, v, w, d);
+      append_exponent_exact(exact, v, w, d);
+      ASSERT_EQ(fast, exact) << "1PE" << w << "." << d << " of " << std::bit_cast<std::uint32_t>(v);
+    }
+  }
+}
+
+// Field texts: numbers written in the forms data files use, with blanks
+// around them, and random strings of the characters a number field may hold.
+std::vector<std::string> sample_fields() {
+  std::mt19937_64 rnd(1216);
+  std::vector<std::string> fields;
+  char buf[128];
+  for (const float v : sample_floats(30000)) {
+    const int digits = static_cast<int>(rnd() % 10);
+    switch (rnd() % 4) {
+      case 0:
+        std::snprintf(buf, sizeof buf, "%.*f", digits, static_cast<double>(v));
+        break;
+      case 1:
+        std::snprintf(buf, sizeof buf, "%.*E", digits, static_cast<double>(v));
+        break;
+      case 2:
+        std::snprintf(buf, sizeof buf, "%+.*e", digits, static_cast<double>(v));
+        break;
+      default:
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+        break;
+    }
+    std::string text(buf);
+    if (text.size() > 40) continue;
+    fields.push_back(std::string(rnd() % 4, ' ') + text + std::string(rnd() % 3, ' '));
+  }
+  const std::string alphabet = "0123456789 .+-eEdD0123456789";
+  for (int i = 0; i < 40000; ++i) {
+    std::string text(1 + rnd() % 12, ' ');
+    for (char& c : text) c = alphabet[rnd() % alphabet.size()];
+    fields.push_back(text);
+  }
+  for (const char* text : {"",
+                           " ",
+                           ".",
+                           "-",
+                           "+",
+                           "1.",
+                           ".5",
+                           "00012.50",
+                           "-0.0",
+                           "1e999",
+                           "1e-999",
+                           "1.5E+0000000000000000000003",
+                           "3.4028236e38",
+                           "1e-46",
+                           "7.006e-46",
+                           "123",
+                           "1 2",
+                           "1.5d3",
+                           "1.5+3",
+                           "2.5E"}) {
+    fields.push_back(text);
+  }
+  return fields;
+}
+
+TEST(NumberPaths, FieldsReadLikeTheGeneralPath) {
+  for (const std::string& field : sample_fields()) {
+    for (const int d : {0, 3}) {
+      float fast = -1.0f;
+      float exact = -1.0f;
+      const bool fast_ok = read_fixed(field, d, fast);
+      const bool exact_ok = read_fixed_exact(field, d, exact);
+      ASSERT_EQ(fast_ok, exact_ok) << "|" << field << "| d=" << d;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(exact))
+          << "|" << field << "| d=" << d;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace common
