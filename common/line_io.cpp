@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,6 +27,24 @@ std::FILE* open_for_reading(const std::string& path) {
 
 std::string reason(int err) {
   return std::strerror(err);
+}
+
+// The first LF or CR in [begin, stop), or stop. Vector scans (memchr) over
+// windows of a few hundred bytes: the LF first, then a CR before it; the
+// window keeps a file of lone CRs from scanning far ahead on every line.
+const char* line_end(const char* begin, const char* stop) {
+  constexpr std::size_t kWindow = 256;
+  const auto size = static_cast<std::size_t>(stop - begin);
+  for (std::size_t at = 0; at < size; at += kWindow) {
+    const char* window = begin + at;
+    const std::size_t n = std::min(kWindow, size - at);
+    const auto* lf = static_cast<const char*>(std::memchr(window, '\n', n));
+    const std::size_t before_lf = lf != nullptr ? static_cast<std::size_t>(lf - window) : n;
+    const auto* cr = static_cast<const char*>(std::memchr(window, '\r', before_lf));
+    if (cr != nullptr) return cr;
+    if (lf != nullptr) return lf;
+  }
+  return stop;
 }
 
 void write_all(std::FILE* f, std::string_view bytes, const char* what) {
@@ -67,8 +86,7 @@ bool LineReader::next(std::string& line, std::size_t max_width) {
   for (;;) {
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = begin;
-    while (p < stop && *p != '\n' && *p != '\r') ++p;
+    const char* p = line_end(begin, stop);
     const std::size_t room = max_width > line.size() ? max_width - line.size() : 0;
     line.append(begin, std::min(static_cast<std::size_t>(p - begin), room));
     pos_ = static_cast<std::size_t>(p - buffer_.data());
