@@ -85,8 +85,7 @@ WalkOutcome InputWalk::profile_lines() {
 
     // A profile line.
     const bool from_primary = !nested_;
-    const common::ProfileName p =
-        common::read_profile_name(parser_, line_, from_primary, kFileNameWidth);
+    const common::ProfileName p = common::read_profile_name(line_, from_primary, kFileNameWidth);
     header_skip_ = false;
     if (from_primary) {
       current_file_ = p.file_name;
@@ -124,7 +123,7 @@ bool InputWalk::profile(const common::Name16& name, int name_length) {
     const char c = first_char(line_);
     if (c == ' ' || c == '!') continue;
     if (c == '.') break;
-    if (!common::split_compound_line(parser_, line_, compound)) continue;
+    if (!common::split_compound_line(line_, compound)) continue;
     if (compound.mass_error) assigner_.reading_error(line_, !nested_);
     assigner_.add(compound.name, compound.mass);
   }

@@ -11,7 +11,6 @@
 
 #include "assign/profile_assigner.h"
 #include "common/line_io.h"
-#include "common/stsubs.h"
 
 namespace assign {
 
@@ -49,7 +48,6 @@ class InputWalk {
   ProfileAssigner& assigner_;
   Preprocessor& preprocessor_;
   common::Console& console_;
-  common::Stsubs parser_;
   std::string line_;
   std::string current_file_;
   bool header_skip_ = false;

@@ -1,10 +1,12 @@
 #include "assign/preprocessor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assign/run_program.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
+#include "common/stsubs.h"
 
 namespace assign {
 
@@ -30,17 +32,14 @@ std::vector<std::string> split_words(std::string_view text) {
   return words;
 }
 
-std::string preprocessor_output_name(std::string_view text, common::Stsubs& parser) {
+std::string preprocessor_output_name(std::string_view text) {
   const int length = static_cast<int>(text.size());
-  parser.parse0(3, text, length);
-  std::string third(static_cast<std::size_t>(std::max(length, 1)), ' ');
-  const int n = parser.parse1(3, third.data(), static_cast<int>(third.size()), text);
-  third.resize(static_cast<std::size_t>(n));
-  return common::compound_profile_file_name(third);
+  const common::Fields fields = common::scan_fields(text, 3, length);
+  return common::compound_profile_file_name(fields.text(3, std::max(length, 1)));
 }
 
 std::unique_ptr<common::LineReader> PreprocessorRun::run(std::string_view argument_text) {
-  const std::string output = preprocessor_output_name(argument_text, parser_);
+  const std::string output = preprocessor_output_name(argument_text);
   // The file read afterwards must be one this run wrote.
   if (common::file_readable(output)) std::remove(output.c_str());
 

@@ -9,7 +9,6 @@
 
 #include "assign/input_walk.h"
 #include "common/line_io.h"
-#include "common/stsubs.h"
 
 namespace assign {
 
@@ -21,7 +20,7 @@ std::vector<std::string> split_words(std::string_view text);
 // The file the pre-processor writes for that text: the third field of the
 // text (as profile lines are split), with ".OBX" appended unless it already
 // ends so; "TMP.OBX" without a third field.
-std::string preprocessor_output_name(std::string_view text, common::Stsubs& parser);
+std::string preprocessor_output_name(std::string_view text);
 
 class PreprocessorRun : public Preprocessor {
  public:
@@ -40,7 +39,6 @@ class PreprocessorRun : public Preprocessor {
  private:
   std::string program_;
   common::Console& console_;
-  common::Stsubs parser_;
   bool any_failed_ = false;
 };
 

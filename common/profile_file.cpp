@@ -28,33 +28,32 @@ bool skip_header_section(LineReader& file) {
   return false;
 }
 
-ProfileName read_profile_name(Stsubs& parser, std::string_view line, bool with_file,
-                              int file_width) {
+ProfileName read_profile_name(std::string_view line, bool with_file, int file_width) {
   ProfileName p;
-  parser.parse0(2, line, kFieldScanColumns);
-  p.length = parser.parse1(1, p.name.data(), 16, line);
+  const Fields fields = scan_fields(line, 2, kFieldScanColumns);
+  p.length = fields.text(1, p.name);
   if (with_file) {
-    p.file_name.assign(static_cast<std::size_t>(file_width), ' ');
-    const int n = parser.parse1(2, p.file_name.data(), file_width, line);
-    p.file_name.resize(static_cast<std::size_t>(n));
+    p.file_name = fields.text(2, file_width);
     p.file_name.resize(significant_length(p.file_name));
   }
   return p;
 }
 
-bool split_compound_line(Stsubs& parser, std::string_view line, CompoundLine& out) {
-  parser.parse0(2, line, kFieldScanColumns);
-  parser.parse1(1, out.name.data(), 16, line);
+bool split_compound_line(std::string_view line, CompoundLine& out) {
+  const Fields fields = scan_fields(line, 2, kFieldScanColumns);
+  fields.text(1, out.name);
   if (out.name.blank()) return false;
-  out.mass_error = parser.parser(2, out.mass, line) != 0;
+  const FieldNumber<float> mass = fields.real(2);
+  out.mass = mass.value;
+  out.mass_error = mass.error != 0;
   return true;
 }
 
-NextLine next_compound_line(LineReader& file, Stsubs& parser, CompoundLine& out) {
+NextLine next_compound_line(LineReader& file, CompoundLine& out) {
   while (file.next(out.line, kInputLineWidth)) {
     if (comment_line(out.line)) continue;
     if (separator(out.line)) return NextLine::kSeparator;
-    if (split_compound_line(parser, out.line, out)) return NextLine::kCompound;
+    if (split_compound_line(out.line, out)) return NextLine::kCompound;
   }
   return NextLine::kEnd;
 }

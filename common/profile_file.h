@@ -34,8 +34,7 @@ struct ProfileName {
 
 // Field 1 of a profile line as the profile name; field 2 (cut to `file_width`
 // characters) as a file name when `with_file` is set.
-ProfileName read_profile_name(Stsubs& parser, std::string_view line, bool with_file,
-                              int file_width = 60);
+ProfileName read_profile_name(std::string_view line, bool with_file, int file_width = 60);
 
 struct CompoundLine {
   Name16 name;
@@ -48,11 +47,11 @@ enum class NextLine { kCompound, kSeparator, kEnd };
 
 // Reads lines, skipping comment lines and lines whose field 1 is empty, up to
 // a compound line, a separator line (consumed) or the end of the file.
-NextLine next_compound_line(LineReader& file, Stsubs& parser, CompoundLine& out);
+NextLine next_compound_line(LineReader& file, CompoundLine& out);
 
 // Splits one compound line (already known not to be a comment or separator).
 // Returns false when its field 1 is empty.
-bool split_compound_line(Stsubs& parser, std::string_view line, CompoundLine& out);
+bool split_compound_line(std::string_view line, CompoundLine& out);
 
 // The name of the compound profile file the pre-processor writes, from its
 // output argument: none (or one beginning with a blank) gives "TMP.OBX"; a

@@ -54,76 +54,98 @@ std::string right_aligned(std::string_view text, int length, int width) {
   return field;
 }
 
-// The text of a field for parsi2/parsr2: a number sign is dropped, a blank
+// The text of a field for integer_or/real_or: a number sign is dropped, a blank
 // first character gives the fallback without error, nothing left is an
 // error. Otherwise the converted value, or the fallback on error.
 template <typename T>
-int convert_or_fallback(std::string text, T& value, T fallback,
-                        T (*convert)(std::string_view, int, int&)) {
-  value = fallback;
+FieldNumber<T> convert_or_fallback(std::string text, T fallback,
+                                   T (*convert)(std::string_view, int, int&)) {
   if (!text.empty() && text.front() == kNumberSign) {
     text.erase(0, 1);
   } else if (!text.empty() && text.front() == kBlank) {
-    return 0;
+    return {fallback, 0};
   }
-  if (text.empty()) return 1;
+  if (text.empty()) return {fallback, 1};
   int error = 0;
   const T converted = convert(text, static_cast<int>(text.size()), error);
-  if (error == 0) value = converted;
-  return error;
+  return {error == 0 ? converted : fallback, error};
 }
+
+// The text of a field for integer/real: a number sign is dropped; nothing
+// left is an error. Otherwise the converted value, 0 on error.
+template <typename T>
+FieldNumber<T> convert_or_zero(std::string text, T (*convert)(std::string_view, int, int&)) {
+  if (!text.empty() && text.front() == kNumberSign) text.erase(0, 1);
+  if (text.empty()) return {T{}, 1};
+  int error = 0;
+  const T value = convert(text, static_cast<int>(text.size()), error);
+  return {error == 0 ? value : T{}, error};
+}
+
+constexpr DelimiterSet kCommaOnly{{','}, 1};
 
 }  // namespace
 
-void Stsubs::parse0(int mode, std::string_view line, int length) {
-  if (length < 0) return;
-
-  if (mode == -1 || mode == -2) {
-    first_call_ = false;
-    if (mode == -2) {
-      ndelim_ = std::min(length, kMaxDelimiters - 1) + 1;
-      delimiters_[0] = kComma;
-      if (length == 0) return;
-      for (int j = 1; j < ndelim_; ++j) delimiters_[j] = column(line, j);
-    } else {
-      // A zero length leaves the set as it is (empty before any other call).
-      if (length == 0) return;
-      ndelim_ = std::min(length, kMaxDelimiters);
-      for (int j = 0; j < ndelim_; ++j) delimiters_[j] = column(line, j + 1);
-    }
-    return;
-  }
-
-  if (first_call_ || mode == -3) {
-    first_call_ = false;
-    delimiters_[0] = kComma;
-    ndelim_ = 1;
-    if (mode == -3) return;
-  }
-
-  // Zero and modes below -3 are not actions; they leave the field table alone.
-  if (mode < 1) return;
-  scan(std::min(mode, kMaxFields), line, length);
-}
-
-bool Stsubs::is_delimiter(char c) const {
-  for (int j = 0; j < ndelim_; ++j) {
-    if (delimiters_[j] == c) return true;
+bool DelimiterSet::contains(char c) const {
+  for (int j = 0; j < count; ++j) {
+    if (chars[static_cast<std::size_t>(j)] == c) return true;
   }
   return false;
 }
 
-void Stsubs::set_field(int index, int rest, int first, int last) {
-  rest_[index] = rest;
-  first_[index] = first;
-  last_[index] = last;
+Fields FieldScanner::parse0(int mode, std::string_view line, int length) {
+  if (length < 0) return {};
+
+  if (mode == -1 || mode == -2) {
+    first_call_ = false;
+    if (mode == -2) {
+      delimiters_.count = std::min(length, kMaxDelimiters - 1) + 1;
+      delimiters_.chars[0] = kComma;
+      if (length == 0) return {};
+      for (int j = 1; j < delimiters_.count; ++j)
+        delimiters_.chars[static_cast<std::size_t>(j)] = column(line, j);
+    } else {
+      // A zero length leaves the set as it is (empty before any other call).
+      if (length == 0) return {};
+      delimiters_.count = std::min(length, kMaxDelimiters);
+      for (int j = 0; j < delimiters_.count; ++j)
+        delimiters_.chars[static_cast<std::size_t>(j)] = column(line, j + 1);
+    }
+    return {};
+  }
+
+  if (first_call_ || mode == -3) {
+    first_call_ = false;
+    delimiters_ = kCommaOnly;
+    if (mode == -3) return {};
+  }
+
+  // Zero and modes below -3 are not actions.
+  if (mode < 1) return {};
+  return scan_fields(line, mode, length, delimiters_);
 }
 
-void Stsubs::scan(int max_fields, std::string_view line, int length) {
-  max_fields_ = max_fields;
-  line_length_ = length;
-  const int scan_length = std::min(length, kMaxScan);
-  count_ = 0;
+void Fields::set(int index, int rest, int first, int last) {
+  const auto i = static_cast<std::size_t>(index);
+  rest_[i] = rest;
+  first_[i] = first;
+  last_[i] = last;
+}
+
+Fields scan_fields(std::string_view line, int max_fields, int length) {
+  return scan_fields(line, max_fields, length, kCommaOnly);
+}
+
+Fields scan_fields(std::string_view line, int max_fields, int length,
+                   const DelimiterSet& delimiters) {
+  Fields f;
+  if (length < 0) return f;
+  max_fields = std::min(max_fields, kMaxFields);
+  f.line_ = line;
+  f.max_fields_ = max_fields;
+  f.line_length_ = length;
+  const int scan_length = std::min(length, kMaxScanColumns);
+  int& count = f.count_;
 
   // open: the last field may still grow; in_word: the previous column belonged
   // to a field's text.
@@ -145,15 +167,15 @@ void Stsubs::scan(int max_fields, std::string_view line, int length) {
       continue;
     }
 
-    if (is_delimiter(c)) {
+    if (delimiters.contains(c)) {
       // A delimiter before any text closes an empty field 1.
-      if (count_ == 0) {
-        set_field(0, i, scan_length, scan_length);
-        count_ = 1;
+      if (count == 0) {
+        f.set(0, i, scan_length, scan_length);
+        count = 1;
       }
-      if (count_ >= max_fields) break;
-      set_field(count_, i + 1, scan_length, scan_length);
-      ++count_;
+      if (count >= max_fields) break;
+      f.set(count, i + 1, scan_length, scan_length);
+      ++count;
       open = true;
       in_word = false;
       continue;
@@ -162,27 +184,28 @@ void Stsubs::scan(int max_fields, std::string_view line, int length) {
     if (c == '!') break;  // the rest of the line is a comment
 
     if (c == '\'' || c == '"') {
-      int f = 0;  // index of the field that takes the quoted text
-      if (open && last_[count_ - 1] == scan_length) {
-        f = count_ - 1;  // a delimiter opened it and nothing has filled it yet
+      int q = 0;  // index of the field that takes the quoted text
+      if (open && f.last_[static_cast<std::size_t>(count - 1)] == scan_length) {
+        q = count - 1;  // a delimiter opened it and nothing has filled it yet
       } else {
-        if (count_ >= max_fields) break;
-        f = count_++;
+        if (count >= max_fields) break;
+        q = count++;
       }
-      set_field(f, i + 1, i + 1, scan_length);
+      const auto qi = static_cast<std::size_t>(q);
+      f.set(q, i + 1, i + 1, scan_length);
       // Everything up to the matching quote is taken, delimiters and "!" too.
       int j = i + 1;
       bool taken = false;
       for (; j <= scan_length && column(line, j) != c; ++j) {
-        last_[f] = j;
+        f.last_[qi] = j;
         taken = true;
       }
       if (j > scan_length) {
         // No closing quote: the field is the last scanned column alone.
-        if (last_[f] == scan_length) first_[f] = scan_length;
+        if (f.last_[qi] == scan_length) f.first_[qi] = scan_length;
         break;
       }
-      if (!taken) first_[f] = scan_length;
+      if (!taken) f.first_[qi] = scan_length;
       open = false;
       in_word = false;
       i = j;
@@ -190,82 +213,78 @@ void Stsubs::scan(int max_fields, std::string_view line, int length) {
     }
 
     if (open) {
-      const int f = count_ - 1;
-      if (last_[f] == scan_length) first_[f] = i;
-      last_[f] = i;
+      const auto o = static_cast<std::size_t>(count - 1);
+      if (f.last_[o] == scan_length) f.first_[o] = i;
+      f.last_[o] = i;
     } else {
-      if (count_ >= max_fields) break;
-      set_field(count_, i, i, i);
-      ++count_;
+      if (count >= max_fields) break;
+      f.set(count, i, i, i);
+      ++count;
       open = true;
     }
     in_word = true;
   }
 
   // Slots up to the maximum that the scan did not reach are empty.
-  for (int f = count_; f < max_fields; ++f) set_field(f, scan_length, scan_length, scan_length);
+  for (int s = count; s < max_fields; ++s) f.set(s, scan_length, scan_length, scan_length);
+  return f;
 }
 
-int Stsubs::parse1(int k, char* field, int max_length, std::string_view line) const {
-  if (k < 1 || k > count_ || first_[k - 1] > last_[k - 1] || max_length < 1) {
-    if (max_length > 0) std::fill_n(field, max_length, kBlank);
+std::string Fields::columns_of(int k) const {
+  const auto i = static_cast<std::size_t>(k - 1);
+  return columns(line_, first_[i], last_[i]);
+}
+
+int Fields::text(int k, char* out, int max_length) const {
+  const auto i = static_cast<std::size_t>(k - 1);
+  if (!found(k) || first_[i] > last_[i] || max_length < 1) {
+    if (max_length > 0) std::fill_n(out, max_length, kBlank);
     return 0;
   }
-  const int n = std::min(last_[k - 1] - first_[k - 1] + 1, max_length);
-  return copy_out(line, first_[k - 1], n, field, max_length);
+  const int n = std::min(last_[i] - first_[i] + 1, max_length);
+  return copy_out(line_, first_[i], n, out, max_length);
 }
 
-int Stsubs::parse2(int k, char* text, int max_length, std::string_view line) const {
-  if (k < 1 || k > count_ || rest_[k - 1] > last_[k - 1] || max_length < 1) {
-    if (max_length > 0) std::fill_n(text, max_length, kBlank);
+std::string Fields::text(int k, int max_length) const {
+  std::string out(static_cast<std::size_t>(std::max(max_length, 0)), kBlank);
+  out.resize(static_cast<std::size_t>(text(k, out.data(), max_length)));
+  return out;
+}
+
+int Fields::rest(int k, char* out, int max_length) const {
+  const auto i = static_cast<std::size_t>(k - 1);
+  if (!found(k) || rest_[i] > last_[i] || max_length < 1) {
+    if (max_length > 0) std::fill_n(out, max_length, kBlank);
     return 0;
   }
   // The copy runs to the length the scan was given, which may pass column 250.
-  const int n = std::min(line_length_ - rest_[k - 1] + 1, max_length);
-  int copied = copy_out(line, rest_[k - 1], n, text, max_length);
-  while (copied > 0 && text[copied - 1] == kBlank) --copied;
+  const int n = std::min(line_length_ - rest_[i] + 1, max_length);
+  int copied = copy_out(line_, rest_[i], n, out, max_length);
+  while (copied > 0 && out[copied - 1] == kBlank) --copied;
   return copied;
 }
 
-int Stsubs::parsei(int k, std::int32_t& value, std::string_view line) const {
-  value = 0;
-  if (k < 1 || k > count_) return 1;
-  std::string text = columns(line, first_[k - 1], last_[k - 1]);
-  if (!text.empty() && text.front() == kNumberSign) text.erase(0, 1);
-  if (text.empty()) return 1;
-  int error = 0;
-  value = intv(text, static_cast<int>(text.size()), error);
-  if (error != 0) value = 0;
-  return error;
+FieldNumber<std::int32_t> Fields::integer(int k) const {
+  if (!found(k)) return {0, 1};
+  return convert_or_zero(columns_of(k), &intv);
 }
 
-int Stsubs::parser(int k, float& value, std::string_view line) const {
-  value = 0.0F;
-  if (k < 1 || k > count_) return 1;
-  std::string text = columns(line, first_[k - 1], last_[k - 1]);
-  if (!text.empty() && text.front() == kNumberSign) text.erase(0, 1);
-  if (text.empty()) return 1;
-  int error = 0;
-  value = realv(text, static_cast<int>(text.size()), error);
-  if (error != 0) value = 0.0F;
-  return error;
+FieldNumber<float> Fields::real(int k) const {
+  if (!found(k)) return {0.0F, 1};
+  return convert_or_zero(columns_of(k), &realv);
 }
 
-// parsi2 and parsr2 look at every slot up to the maximum field count, so a
-// missing trailing field reads like an empty one: the last scanned column.
-int Stsubs::parsi2(int k, std::int32_t& value, std::int32_t fallback, std::string_view line) const {
-  value = fallback;
-  if (k < 1 || k > max_fields_) return 1;
-  return convert_or_fallback(columns(line, first_[k - 1], last_[k - 1]), value, fallback, &intv);
+FieldNumber<std::int32_t> Fields::integer_or(int k, std::int32_t fallback) const {
+  if (k < 1 || k > max_fields_) return {fallback, 1};
+  return convert_or_fallback(columns_of(k), fallback, &intv);
 }
 
-int Stsubs::parsr2(int k, float& value, float fallback, std::string_view line) const {
-  value = fallback;
-  if (k < 1 || k > max_fields_) return 1;
-  return convert_or_fallback(columns(line, first_[k - 1], last_[k - 1]), value, fallback, &realv);
+FieldNumber<float> Fields::real_or(int k, float fallback) const {
+  if (k < 1 || k > max_fields_) return {fallback, 1};
+  return convert_or_fallback(columns_of(k), fallback, &realv);
 }
 
-std::int32_t Stsubs::intv(std::string_view text, int length, int& error_flag) {
+std::int32_t intv(std::string_view text, int length, int& error_flag) {
   error_flag = 1;
   if (length < 1 || length > kIntegerWidth) return 0;
   std::int32_t value = 0;
@@ -274,7 +293,7 @@ std::int32_t Stsubs::intv(std::string_view text, int length, int& error_flag) {
   return value;
 }
 
-float Stsubs::realv(std::string_view text, int length, int& error_flag) {
+float realv(std::string_view text, int length, int& error_flag) {
   error_flag = 1;
   if (length < 1 || length > kRealWidth) return 0.0F;
   error_flag = 0;

@@ -1,10 +1,12 @@
-// Free-form field parsing: one scan splits a line into fields (blank, tab or
-// delimiter separated, quotes, "!" comments); the extraction routines then
-// hand fields out as text, integers or reals. The scan keeps only column
-// positions; every extraction call is given the scanned line again.
+// Free-form field parsing: a scan splits a line into fields (blank, tab or
+// delimiter separated, quotes, "!" comments) and returns them as a Fields
+// value, which hands the fields out as text, 16-character names, integers or
+// reals. A Fields value holds a view of the scanned line: the line must
+// outlive it.
 //
-// One Stsubs object holds the state that all routines share (delimiter set,
-// field table, first-call flag). Each program owns exactly one.
+// Both programs scan with the default delimiter set (the comma alone) through
+// scan_fields(). FieldScanner keeps a delimiter set of its own and follows
+// the delimiter modes of parse0.
 //
 // Lines are 1-based column sequences. Columns beyond the end of the
 // string_view passed as the line read as blanks, so callers may pass the
@@ -12,67 +14,118 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "common/fixed_text.h"
 
 namespace common {
 
-class Stsubs {
+inline constexpr int kMaxFields = 26;
+inline constexpr int kMaxDelimiters = 8;
+inline constexpr int kMaxScanColumns = 250;
+
+// A number read from a field, with its error flag (0 ok, 1 failure).
+template <typename T>
+struct FieldNumber {
+  T value;
+  int error;
+};
+
+// The active delimiters of a scan.
+struct DelimiterSet {
+  std::array<char, kMaxDelimiters> chars{};
+  int count = 0;
+  bool contains(char c) const;
+};
+
+// The fields of one scanned line. Field numbers k are 1-based.
+class Fields {
  public:
-  static constexpr int kMaxFields = 26;
-  static constexpr int kMaxDelimiters = 8;
-  static constexpr int kMaxScan = 250;
+  // Fields found by the scan (0 to 26).
+  int count() const { return count_; }
+  std::string_view line() const { return line_; }
 
-  // mode > 0: scan the first `length` columns of line (at most 250) into at
-  // most `mode` fields (26 if larger). -1: the first `length` characters of
-  // line become the delimiter set; -2: a comma followed by them; -3: the comma
-  // alone. A negative length makes the call do nothing. Other modes (0, below
-  // -3) are not actions: they only settle the first-call delimiter set.
-  void parse0(int mode, std::string_view line, int length);
+  // Field k copied into out[0..max_length), cut or blank padded; returns the
+  // number of characters copied (0 for an empty field or a k beyond the
+  // fields found).
+  int text(int k, char* out, int max_length) const;
+  // Field k into a fixed-length text of its width.
+  template <std::size_t N>
+  int text(int k, FixedText<N>& out) const {
+    return text(k, out.data(), static_cast<int>(N));
+  }
+  // The copied characters of field k, at most max_length of them.
+  std::string text(int k, int max_length) const;
+  // Field k as a 16-character name.
+  Name16 name(int k) const {
+    Name16 n;
+    text(k, n);
+    return n;
+  }
 
-  // Copies field k of the last scan into field[0..max_length), cut or blank
-  // padded; returns the number of characters copied (0 for an empty field).
-  int parse1(int k, char* field, int max_length, std::string_view line) const;
-  // Like parse1, from the rest-of-line start of field k to the line length
-  // given to the scan; returns the copied length without trailing blanks.
-  int parse2(int k, char* text, int max_length, std::string_view line) const;
+  // Like text, from the rest-of-line start of field k to the line length given
+  // to the scan (which may pass column 250); returns the copied length without
+  // trailing blanks.
+  int rest(int k, char* out, int max_length) const;
 
-  // Field k as an integer / real. Return the error flag (0 ok, 1 failure);
-  // on failure value is 0.
-  int parsei(int k, std::int32_t& value, std::string_view line) const;
-  int parser(int k, float& value, std::string_view line) const;
-  // As parsei/parser, with `fallback` where those give 0, and a blank field
-  // giving `fallback` without error.
-  int parsi2(int k, std::int32_t& value, std::int32_t fallback, std::string_view line) const;
-  int parsr2(int k, float& value, float fallback, std::string_view line) const;
-
-  // Convert the first `length` characters of text (I16 / F50.0 rules).
-  static std::int32_t intv(std::string_view text, int length, int& error_flag);
-  static float realv(std::string_view text, int length, int& error_flag);
-
-  // Read access to the field table, for tests and diagnostics.
-  int field_count() const { return count_; }
-  int first_column(int k) const { return first_[k - 1]; }
-  int last_column(int k) const { return last_[k - 1]; }
-  int rest_column(int k) const { return rest_[k - 1]; }
-  int max_fields() const { return max_fields_; }
-  int delimiter_count() const { return ndelim_; }
+  // Field k as an integer / real: a leading "#" is dropped; a k beyond the
+  // fields found, nothing left, or a bad number is an error, with value 0.
+  FieldNumber<std::int32_t> integer(int k) const;
+  FieldNumber<float> real(int k) const;
+  // As integer / real, with `fallback` where those give 0; a field whose first
+  // character is a blank gives the fallback without error. Every slot up to
+  // the scan's maximum field count counts, so a missing trailing field reads
+  // like an empty one: the last scanned column.
+  FieldNumber<std::int32_t> integer_or(int k, std::int32_t fallback) const;
+  FieldNumber<float> real_or(int k, float fallback) const;
 
  private:
-  void scan(int max_fields, std::string_view line, int length);
-  bool is_delimiter(char c) const;
-  void set_field(int index, int rest, int first, int last);
+  friend Fields scan_fields(std::string_view line, int max_fields, int length,
+                            const DelimiterSet& delimiters);
+  bool found(int k) const { return k >= 1 && k <= count_; }
+  std::string columns_of(int k) const;
+  void set(int index, int rest, int first, int last);
 
-  std::array<char, kMaxDelimiters> delimiters_{};  // parchr
-  int ndelim_ = 0;
-  bool first_call_ = true;  // first
-  // Field table (parsav).
+  std::string_view line_;
   int count_ = 0;
-  std::array<int, kMaxFields> first_{};
-  std::array<int, kMaxFields> last_{};
   int max_fields_ = 1;
   int line_length_ = 0;
+  // Column positions of each field slot: first and last character, and the
+  // rest-of-line start. An empty field has first = last = scan length.
+  std::array<int, kMaxFields> first_{};
+  std::array<int, kMaxFields> last_{};
   std::array<int, kMaxFields> rest_{};
 };
+
+// Scans the first `length` columns of line (at most 250) into at most
+// `max_fields` fields (26 if larger), with the comma as the only delimiter or
+// the given set. A negative length scans nothing: no field is found.
+Fields scan_fields(std::string_view line, int max_fields, int length);
+Fields scan_fields(std::string_view line, int max_fields, int length,
+                   const DelimiterSet& delimiters);
+
+// A field scanner with its own delimiter set, which starts empty and gets the
+// comma at the first call that is a scan or mode -3.
+class FieldScanner {
+ public:
+  // mode > 0: scan_fields(line, mode, length) with this scanner's set. -1: the
+  // first `length` characters of line become the delimiter set; -2: a comma
+  // followed by them; -3: the comma alone. A negative length does nothing.
+  // Other modes (0, below -3) only settle the first-call set. Modes other
+  // than scans return no fields.
+  Fields parse0(int mode, std::string_view line, int length);
+
+ private:
+  DelimiterSet delimiters_;
+  bool first_call_ = true;
+};
+
+// Convert the first `length` characters of text (I16 / F50.0 rules); the
+// error flag is 0 on success, 1 on failure (the result is then 0).
+std::int32_t intv(std::string_view text, int length, int& error_flag);
+float realv(std::string_view text, int length, int& error_flag);
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include "common/list_form.h"
 #include "common/profile_file.h"
 #include "common/run_end.h"
+#include "common/stsubs.h"
 
 namespace prep {
 namespace {
@@ -12,13 +13,35 @@ using common::ListLine;
 constexpr int kScanColumns = 80;
 constexpr int kFields = 3;
 
+// One database record: profile code, species ID, mass.
+struct Record {
+  Name16 code;
+  Name16 species_id;
+  common::FieldNumber<float> mass{0.0f, 1};
+};
+
+Record read_record(std::string_view line) {
+  const common::Fields fields = common::scan_fields(line, kFields, kScanColumns);
+  return {fields.name(1), fields.name(2), fields.real(3)};
+}
+
+// The next record after a profile's first: "!"-led lines and lines without a
+// profile code are passed over. False at the end of the input.
+bool next_record(common::LineReader& input, std::string& line, Record& record) {
+  for (;;) {
+    if (!input.next(line, kLineWidth)) return false;
+    if (!line.empty() && line[0] == '!') continue;
+    record = read_record(line);
+    if (record.code.length() != 0) return true;
+  }
+}
+
 }  // namespace
 
 Converter::Converter(const CompoundTable& compounds, const SaroadTable* saroad,
-                     common::Stsubs& parser, common::Console& console)
+                     common::Console& console)
     : compounds_(compounds),
       saroad_(saroad),
-      parser_(parser),
       console_(console),
       slots_(static_cast<std::size_t>(compounds.compound_count())) {
   order_.reserve(kMaxCmp);
@@ -87,48 +110,29 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
   output.write(common::header_line(input_file, sar_type));
 
   std::string line;
-  Name16 code;
+  Record record;
   // Before the first profile, a line whose profile code is empty or begins
   // with a blank is passed over.
-  for (;;) {
+  do {
     if (!input.next(line, kLineWidth)) return written_;
-    parser_.parse0(kFields, line, kScanColumns);
-    parser_.parse1(1, code.data(), 16, line);
-    if (!code.blank()) break;
-  }
+    record = read_record(line);
+  } while (record.code.blank());
 
-  bool in_profile = false;
   for (;;) {
-    if (!in_profile) {
-      start_profile();
-      code_ = code;
-      in_profile = true;
-    }
-    // The data of the current line. A record without a usable mass or
-    // species ID is passed over silently; its code still ends or continues
-    // the profile.
-    Name16 species_id;
-    parser_.parse1(2, species_id.data(), 16, line);
-    float mass = 0.0f;
-    const int mass_error = parser_.parser(3, mass, line);
-    if (mass_error == 0 && !species_id.blank()) add_record(species_id, mass);
-
-    // The next record: "!"-led lines and lines without a profile code are
-    // passed over; a different code completes the profile in progress.
-    for (;;) {
-      if (!input.next(line, kLineWidth)) {
+    start_profile();
+    code_ = record.code;
+    do {
+      // A record without a usable mass or species ID is passed over
+      // silently; its code still ends or continues the profile.
+      if (record.mass.error == 0 && !record.species_id.blank())
+        add_record(record.species_id, record.mass.value);
+      if (!next_record(input, line, record)) {
         write_profile(output);
         return written_;
       }
-      if (!line.empty() && line[0] == '!') continue;
-      parser_.parse0(kFields, line, kScanColumns);
-      parser_.parse1(1, code.data(), 16, line);
-      if (code.length() != 0) break;
-    }
-    if (!(code == code_)) {
-      write_profile(output);
-      in_profile = false;
-    }
+    } while (record.code == code_);
+    // A different code completes the profile in progress.
+    write_profile(output);
   }
 }
 

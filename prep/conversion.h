@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/line_io.h"
-#include "common/stsubs.h"
 #include "prep/tables.h"
 
 namespace prep {
@@ -25,8 +24,7 @@ inline constexpr int kMaxCmp = common::capacity::kMaxCmp;
 class Converter {
  public:
   // `saroad` is null in direct mode (species IDs are UIDs).
-  Converter(const CompoundTable& compounds, const SaroadTable* saroad, common::Stsubs& parser,
-            common::Console& console);
+  Converter(const CompoundTable& compounds, const SaroadTable* saroad, common::Console& console);
 
   // Writes the whole compound profile file (header line first) and returns
   // the number of profiles written. A species ID or UID without assignment,
@@ -42,7 +40,6 @@ class Converter {
 
   const CompoundTable& compounds_;
   const SaroadTable* saroad_;
-  common::Stsubs& parser_;
   common::Console& console_;
 
   // The accumulator. Each compound id has a slot that belongs to the current

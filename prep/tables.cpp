@@ -5,6 +5,7 @@
 #include "common/list_form.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
+#include "common/stsubs.h"
 
 namespace prep {
 namespace {
@@ -98,8 +99,7 @@ std::string SaroadTable::file_name(std::string_view sar_type) {
   return std::string(common::trim_trailing(sar_type)) + "SARID.DAT";
 }
 
-void SaroadTable::load(std::string_view sar_type, common::Stsubs& parser,
-                       common::Console& console) {
+void SaroadTable::load(std::string_view sar_type, common::Console& console) {
   const std::string name = file_name(sar_type);
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(name);
   std::string line;
@@ -130,10 +130,10 @@ void SaroadTable::load(std::string_view sar_type, common::Stsubs& parser,
       console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
       no_data();
     }
-    parser.parse0(2, line, kScanColumns);
+    const common::Fields fields = common::scan_fields(line, 2, kScanColumns);
     Entry e;
-    parser.parse1(1, e.code.data(), static_cast<int>(SarCode::width()), line);
-    parser.parse1(2, e.uid.data(), static_cast<int>(Name16::width()), line);
+    fields.text(1, e.code);
+    fields.text(2, e.uid);
     if (e.uid.blank()) continue;  // a code without a UID
     index_.try_emplace(e.code, static_cast<int>(entries_.size()));
     entries_.push_back(e);

@@ -22,7 +22,6 @@
 #include "common/capacities.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
-#include "common/stsubs.h"
 
 namespace prep {
 
@@ -95,7 +94,7 @@ class SaroadTable {
 
   // Loads the table from the file of `sar_type`. On failure writes the
   // messages and throws common::RunEnd{2}.
-  void load(std::string_view sar_type, common::Stsubs& parser, common::Console& console);
+  void load(std::string_view sar_type, common::Console& console);
 
   // The UID of the first entry whose code equals the species ID, or null.
   // Codes hold 12 characters, so a species ID with anything in columns 13 to

@@ -8,7 +8,6 @@
 #include "common/profile_file.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
-#include "common/stsubs.h"
 #include "prep/conversion.h"
 #include "prep/tables.h"
 
@@ -51,13 +50,12 @@ int run(std::span<const std::string> args, common::Console& console) {
 
   // The tables: compounds first, then the SAROAD codes unless the species
   // IDs are UIDs.
-  common::Stsubs parser;
   CompoundTable compounds;
   compounds.load(kCompoundTableFile, console);
   std::optional<SaroadTable> saroad;
   if (!direct_mode(sar_type)) {
     saroad.emplace();
-    saroad->load(sar_type.view(), parser, console);
+    saroad->load(sar_type.view(), console);
   }
 
   // The database file must exist before the output file is created.
@@ -70,7 +68,7 @@ int run(std::span<const std::string> args, common::Console& console) {
   {
     // On an early end the writer's destructor keeps what was written.
     const std::unique_ptr<common::RecordWriter> output = common::RecordWriter::create(output_name);
-    Converter converter(compounds, saroad ? &*saroad : nullptr, parser, console);
+    Converter converter(compounds, saroad ? &*saroad : nullptr, console);
     profiles = converter.convert(*input, *output, input_file, sar_type.view());
     input.reset();
     output->close();

@@ -25,17 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t i = 0;
   if (common::read_integer(text, i)) common::append_integer(out, i, 3);
 
-  common::Stsubs parser;
-  parser.parse0(3, text, static_cast<int>(size));
+  common::FieldScanner scanner;
+  const common::Fields fields = scanner.parse0(3, text, static_cast<int>(size));
   char field[16];
-  float mass = 0.0f;
   for (int k = 0; k <= 4; ++k) {
-    parser.parse1(k, field, 16, text);
-    parser.parse2(k, field, 16, text);
-    parser.parser(k, mass, text);
-    parser.parsi2(k, i, 7, text);
+    fields.text(k, field, 16);
+    fields.rest(k, field, 16);
+    fields.real(k);
+    fields.integer_or(k, 7);
   }
   if (!text.empty())
-    parser.parse0(-static_cast<int>(data[0] % 3) - 1, text.substr(1), static_cast<int>(size % 9));
+    scanner.parse0(-static_cast<int>(data[0] % 3) - 1, text.substr(1), static_cast<int>(size % 9));
   return 0;
 }

@@ -41,8 +41,7 @@ TEST(InputLineOutputName, ThirdFieldWithExtension) {
       {"prof.txt CA a_name_that_is_much_longer_than_sixty_characters_and_is_kept_whole",
        "a_name_that_is_much_longer_than_sixty_characters_and_is_kept_whole.OBX"},
   };
-  common::Stsubs parser;
-  for (const auto& c : cases) EXPECT_EQ(preprocessor_output_name(c.text, parser), c.name) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(preprocessor_output_name(c.text), c.name) << c.text;
 }
 
 }  // namespace

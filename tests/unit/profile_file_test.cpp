@@ -42,13 +42,12 @@ TEST(CompoundLineWriter, ReadsBackThroughTheReader) {
                           -5.0e20f,
                           0.0f,
                           std::numeric_limits<float>::infinity()};
-  Stsubs parser;
   for (const char* n : names) {
     for (float m : masses) {
       const Name16 name(n);
       const std::string line = compound_line(name, m);
       CompoundLine back;
-      ASSERT_TRUE(split_compound_line(parser, line, back)) << "[" << line << "]";
+      ASSERT_TRUE(split_compound_line(line, back)) << "[" << line << "]";
       EXPECT_EQ(back.name, name) << line;
       EXPECT_FALSE(back.mass_error) << line;
       EXPECT_EQ(format_exponent(back.mass, 10, 4), format_exponent(m, 10, 4)) << line;
@@ -66,17 +65,16 @@ TEST(ProfileFileWriter, HeaderAndProfileLines) {
 }
 
 TEST(ProfileNameReader, NameAndOptionalFile) {
-  Stsubs parser;
-  ProfileName p = read_profile_name(parser, "UNKN unk.dat", true);
+  ProfileName p = read_profile_name("UNKN unk.dat", true);
   EXPECT_EQ(p.name, Name16("UNKN"));
   EXPECT_EQ(p.length, 4);
   EXPECT_EQ(p.file_name, "unk.dat");
-  p = read_profile_name(parser, "'A VERY LONG PROFILE NAME'", true);
+  p = read_profile_name("'A VERY LONG PROFILE NAME'", true);
   EXPECT_EQ(p.name, Name16("A VERY LONG PROF"));
   EXPECT_EQ(p.length, 16);
   EXPECT_EQ(p.file_name, "");
   // A quoted name keeps its trailing blanks in its length.
-  p = read_profile_name(parser, "'P1  ',x", false);
+  p = read_profile_name("'P1  ',x", false);
   EXPECT_EQ(p.length, 4);
   EXPECT_EQ(p.file_name, "");
 }
@@ -100,10 +98,9 @@ TEST(CompoundLineReader, FieldsAndMassErrors) {
       {",ETHANE 0.5", false, "", false, 0.0f},
       {"\tETHANE 0.5", true, "ETHANE", false, 0.5f},
   };
-  Stsubs parser;
   for (const auto& c : cases) {
     CompoundLine out;
-    EXPECT_EQ(split_compound_line(parser, c.line, out), c.has_name) << c.line;
+    EXPECT_EQ(split_compound_line(c.line, out), c.has_name) << c.line;
     if (!c.has_name) continue;
     EXPECT_EQ(out.name, Name16(c.name)) << c.line;
     EXPECT_EQ(out.mass_error, c.mass_error) << c.line;
@@ -113,7 +110,7 @@ TEST(CompoundLineReader, FieldsAndMassErrors) {
   }
   // A mass beyond column 80 is not seen.
   CompoundLine out;
-  ASSERT_TRUE(split_compound_line(parser, "ETHANE" + std::string(80, ' ') + "0.5", out));
+  ASSERT_TRUE(split_compound_line("ETHANE" + std::string(80, ' ') + "0.5", out));
   EXPECT_TRUE(out.mass_error);
 }
 
@@ -124,17 +121,16 @@ TEST(CompoundLineReader, WalksAProfileOfAFile) {
   auto file = LineReader::open(path.string());
   ASSERT_TRUE(file);
   ASSERT_TRUE(skip_header_section(*file));
-  Stsubs parser;
   CompoundLine c;
-  ASSERT_EQ(next_compound_line(*file, parser, c), NextLine::kCompound);
+  ASSERT_EQ(next_compound_line(*file, c), NextLine::kCompound);
   EXPECT_EQ(c.name, Name16("ETHANE"));
   EXPECT_EQ(c.mass, 0.25f);
-  ASSERT_EQ(next_compound_line(*file, parser, c), NextLine::kCompound);
+  ASSERT_EQ(next_compound_line(*file, c), NextLine::kCompound);
   EXPECT_EQ(c.name, Name16("PROPANE"));
-  EXPECT_EQ(next_compound_line(*file, parser, c), NextLine::kSeparator);
-  ASSERT_EQ(next_compound_line(*file, parser, c), NextLine::kCompound);
+  EXPECT_EQ(next_compound_line(*file, c), NextLine::kSeparator);
+  ASSERT_EQ(next_compound_line(*file, c), NextLine::kCompound);
   EXPECT_TRUE(c.mass_error);  // P2 is read as a compound without mass
-  EXPECT_EQ(next_compound_line(*file, parser, c), NextLine::kEnd);
+  EXPECT_EQ(next_compound_line(*file, c), NextLine::kEnd);
   file.reset();
   std::ofstream(path, std::ios::binary) << "no end of header\r\n";
   file = LineReader::open(path.string());

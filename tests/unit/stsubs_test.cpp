@@ -10,21 +10,21 @@
 namespace common {
 namespace {
 
-// What parse1 or parse2 hands out: the whole output buffer and the length.
+// What text or rest hands out: the whole output buffer and the length.
 struct Taken {
   std::string text;
   int length;
 };
 
-Taken take(const Stsubs& p, int k, std::string_view line, int max_length = 16) {
+Taken take(const Fields& f, int k, int max_length = 16) {
   std::string buffer(static_cast<std::size_t>(max_length), '?');
-  const int n = p.parse1(k, buffer.data(), max_length, line);
+  const int n = f.text(k, buffer.data(), max_length);
   return {buffer, n};
 }
 
-Taken take_rest(const Stsubs& p, int k, std::string_view line, int max_length) {
+Taken take_rest(const Fields& f, int k, int max_length) {
   std::string buffer(static_cast<std::size_t>(max_length), '?');
-  const int n = p.parse2(k, buffer.data(), max_length, line);
+  const int n = f.rest(k, buffer.data(), max_length);
   return {buffer, n};
 }
 
@@ -34,10 +34,8 @@ std::string padded(std::string_view text, std::size_t width = 16) {
   return s;
 }
 
-Stsubs scanned(std::string_view line, int max_fields = 3, int length = 80) {
-  Stsubs p;
-  p.parse0(max_fields, line, length);
-  return p;
+Fields scanned(std::string_view line, int max_fields = 3, int length = 80) {
+  return scan_fields(line, max_fields, length);
 }
 
 // Default comma, at most 3 fields, lines blank beyond their text (scan length
@@ -72,11 +70,11 @@ TEST(StsubsScan, SplitsFieldsOfPaddedLines) {
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(std::string(c.line));
-    const Stsubs p = scanned(c.line);
-    EXPECT_EQ(p.field_count(), c.count);
+    const Fields p = scanned(c.line);
+    EXPECT_EQ(p.count(), c.count);
     for (int k = 1; k <= 3; ++k) {
       const std::string& want = c.fields[static_cast<std::size_t>(k - 1)];
-      const Taken got = take(p, k, c.line);
+      const Taken got = take(p, k);
       EXPECT_EQ(got.text, padded(want)) << "field " << k;
       EXPECT_EQ(got.length, static_cast<int>(want.size())) << "field " << k;
     }
@@ -85,39 +83,37 @@ TEST(StsubsScan, SplitsFieldsOfPaddedLines) {
 
 TEST(StsubsScan, RecordsPositionsOfFieldsAndEmptySlots) {
   // A delimiter opens field 2; the quote then fills it, and its rest-of-line
-  // start moves behind the quote. Slots 3 and 4 lie at the scan length.
-  const Stsubs p = scanned(" AB, 'C D'", 4, 20);
-  EXPECT_EQ(p.field_count(), 2);
-  EXPECT_EQ(p.max_fields(), 4);
-  EXPECT_EQ(p.delimiter_count(), 1);
-  EXPECT_EQ(p.rest_column(1), 2);
-  EXPECT_EQ(p.first_column(1), 2);
-  EXPECT_EQ(p.last_column(1), 3);
-  EXPECT_EQ(p.rest_column(2), 7);
-  EXPECT_EQ(p.first_column(2), 7);
-  EXPECT_EQ(p.last_column(2), 9);
-  for (int k = 3; k <= 4; ++k) {
-    EXPECT_EQ(p.rest_column(k), 20);
-    EXPECT_EQ(p.first_column(k), 20);
-    EXPECT_EQ(p.last_column(k), 20);
-  }
+  // start moves behind the quote. Slots 3 and 4 lie at the scan length, so
+  // they read as column 20; slot 5 is beyond the maximum.
+  const std::string_view line = " AB, 'C D'         7";
+  const Fields p = scanned(line, 4, 20);
+  EXPECT_EQ(p.count(), 3);
+  EXPECT_EQ(take(p, 1).text, padded("AB"));
+  EXPECT_EQ(take_rest(p, 1, 20).text, padded("AB, 'C D'         7", 20));
+  EXPECT_EQ(take(p, 2).text, padded("C D"));
+  EXPECT_EQ(take_rest(p, 2, 20).text, padded("C D'         7", 20));
+  const Fields q = scanned(line, 4, 19);  // column 20 is not scanned
+  EXPECT_EQ(q.count(), 2);
+  for (int k = 3; k <= 4; ++k) EXPECT_EQ(q.integer_or(k, -1).value, -1) << k;
+  const Fields r = scanned(" AB, 'C D'", 4, 20);
+  EXPECT_EQ(r.integer_or(4, -1).error, 0);
+  EXPECT_EQ(r.integer_or(5, -1).error, 1);
 
   // A leading delimiter closes an empty field 1 that starts at the delimiter.
-  const Stsubs q = scanned(",B");
-  EXPECT_EQ(q.rest_column(1), 1);
-  EXPECT_EQ(q.first_column(1), 80);
-  EXPECT_EQ(q.last_column(1), 80);
-  EXPECT_EQ(q.rest_column(2), 2);
+  const Fields c = scanned(",B");
+  EXPECT_EQ(take(c, 1).length, 0);
+  EXPECT_EQ(take_rest(c, 1, 4).text, ",B  ");
+  EXPECT_EQ(take_rest(c, 2, 4).text, "B   ");
 }
 
 TEST(StsubsScan, QuotedTextKeepsItsBlanks) {
   const std::string_view line = "'  X  ', Y";
-  const Stsubs p = scanned(line);
-  const Taken got = take(p, 1, line);
+  const Fields p = scanned(line);
+  const Taken got = take(p, 1);
   EXPECT_EQ(got.length, 5);
   EXPECT_EQ(got.text, padded("  X  "));
   // Cut to one column, the field is a lone blank and so reads as empty.
-  const Taken cut = take(p, 1, line, 1);
+  const Taken cut = take(p, 1, 1);
   EXPECT_EQ(cut.length, 0);
   EXPECT_EQ(cut.text, " ");
 }
@@ -129,41 +125,43 @@ TEST(StsubsScan, CapsFieldsAt26AndColumnsAt250) {
     many += std::to_string(i);
     many += ' ';
   }
-  const Stsubs p = scanned(many, 30, static_cast<int>(many.size()));
-  EXPECT_EQ(p.max_fields(), 26);
-  EXPECT_EQ(p.field_count(), 26);
-  EXPECT_EQ(take(p, 26, many).text, padded("F26"));
-  EXPECT_EQ(take(p, 27, many).length, 0);
+  const Fields p = scanned(many, 30, static_cast<int>(many.size()));
+  EXPECT_EQ(p.count(), 26);
+  EXPECT_EQ(p.integer_or(26, -1).error, 1);  // "F26" is read
+  EXPECT_EQ(p.integer_or(27, -1).error, 1);  // beyond the maximum
+  EXPECT_EQ(p.integer_or(27, -1).value, -1);
+  EXPECT_EQ(take(p, 26).text, padded("F26"));
+  EXPECT_EQ(take(p, 27).length, 0);
 
   std::string wide(300, ' ');
   wide[0] = 'A';
   wide[249] = 'B';  // column 250, the last one scanned
   wide[250] = 'C';
   wide[279] = 'D';
-  const Stsubs q = scanned(wide, 3, 300);
-  EXPECT_EQ(q.field_count(), 2);
-  EXPECT_EQ(q.last_column(2), 250);
-  EXPECT_EQ(q.first_column(3), 250);
-  EXPECT_EQ(take(q, 2, wide).text, padded("B"));
+  const Fields q = scanned(wide, 3, 300);
+  EXPECT_EQ(q.count(), 2);
+  // The empty slot 3 reads as column 250.
+  EXPECT_EQ(q.real_or(3, -1.0F).error, 1);
+  EXPECT_EQ(take(q, 2).text, padded("B"));
   // The rest of the line still runs to the length the scan was given.
-  const Taken rest = take_rest(q, 2, wide, 60);
+  const Taken rest = take_rest(q, 2, 60);
   EXPECT_EQ(rest.length, 31);
   EXPECT_EQ(rest.text, padded("BC" + std::string(28, ' ') + "D", 60));
 }
 
 TEST(StsubsParse1, CutsPadsAndRejectsBadRequests) {
   const std::string_view line = "ABCDEFG";
-  const Stsubs p = scanned(line);
-  EXPECT_EQ(take(p, 1, line, 4).text, "ABCD");
-  EXPECT_EQ(take(p, 1, line, 4).length, 4);
-  EXPECT_EQ(take(p, 1, line, 10).text, "ABCDEFG   ");
-  EXPECT_EQ(take(p, 2, line, 4).text, "    ");
-  EXPECT_EQ(take(p, 2, line, 4).length, 0);
-  EXPECT_EQ(take(p, 0, line, 4).text, "    ");
-  EXPECT_EQ(take(p, 0, line, 4).length, 0);
+  const Fields p = scanned(line);
+  EXPECT_EQ(take(p, 1, 4).text, "ABCD");
+  EXPECT_EQ(take(p, 1, 4).length, 4);
+  EXPECT_EQ(take(p, 1, 10).text, "ABCDEFG   ");
+  EXPECT_EQ(take(p, 2, 4).text, "    ");
+  EXPECT_EQ(take(p, 2, 4).length, 0);
+  EXPECT_EQ(take(p, 0, 4).text, "    ");
+  EXPECT_EQ(take(p, 0, 4).length, 0);
 
   char untouched = '?';
-  EXPECT_EQ(p.parse1(1, &untouched, 0, line), 0);
+  EXPECT_EQ(p.text(1, &untouched, 0), 0);
   EXPECT_EQ(untouched, '?');
 }
 
@@ -190,8 +188,8 @@ TEST(StsubsParse2, CopiesFromRestOfLineStart) {
   };
   for (const RestCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " / " + std::to_string(c.length));
-    const Stsubs p = scanned(c.line, 3, c.length);
-    const Taken got = take_rest(p, c.k, c.line, c.max_length);
+    const Fields p = scanned(c.line, 3, c.length);
+    const Taken got = take_rest(p, c.k, c.max_length);
     EXPECT_EQ(got.text, padded(c.text, static_cast<std::size_t>(c.max_length)));
     EXPECT_EQ(got.length, c.text_length);
   }
@@ -220,10 +218,10 @@ TEST(StsubsNumbers, ParseiReadsFieldAsInteger) {
   };
   for (const IntCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.k));
-    const Stsubs p = scanned(c.line);
-    std::int32_t value = 99;
-    EXPECT_EQ(p.parsei(c.k, value, c.line), c.error);
-    EXPECT_EQ(value, c.value);
+    const Fields p = scanned(c.line);
+    const FieldNumber<std::int32_t> got = p.integer(c.k);
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.value, c.value);
   }
 }
 
@@ -244,42 +242,42 @@ TEST(StsubsNumbers, ParserReadsFieldAsReal) {
       };
   for (const RealCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.k));
-    const Stsubs p = scanned(c.line, 2);
-    float value = 99.0F;
-    EXPECT_EQ(p.parser(c.k, value, c.line), c.error);
-    EXPECT_EQ(value, c.value);
+    const Fields p = scanned(c.line, 2);
+    const FieldNumber<float> got = p.real(c.k);
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.value, c.value);
   }
 }
 
 TEST(StsubsNumbers, IntvAndRealvConvertTheGivenLength) {
   int error = -1;
-  EXPECT_EQ(Stsubs::intv("  -42", 5, error), -42);
+  EXPECT_EQ(intv("  -42", 5, error), -42);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Stsubs::intv("123", 2, error), 12);
+  EXPECT_EQ(intv("123", 2, error), 12);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Stsubs::intv("12345678901234567", 17, error), 0);
+  EXPECT_EQ(intv("12345678901234567", 17, error), 0);
   EXPECT_EQ(error, 1);
-  EXPECT_EQ(Stsubs::intv("1", 0, error), 0);
+  EXPECT_EQ(intv("1", 0, error), 0);
   EXPECT_EQ(error, 1);
-  EXPECT_EQ(Stsubs::intv("1-", 2, error), 0);  // sign in the last column
+  EXPECT_EQ(intv("1-", 2, error), 0);  // sign in the last column
   EXPECT_EQ(error, 1);
 
-  EXPECT_EQ(Stsubs::realv(".", 1, error), 0.0F);
+  EXPECT_EQ(realv(".", 1, error), 0.0F);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Stsubs::realv(".5", 1, error), 0.0F);
+  EXPECT_EQ(realv(".5", 1, error), 0.0F);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Stsubs::realv("1.5E2", 5, error), 150.0F);
+  EXPECT_EQ(realv("1.5E2", 5, error), 150.0F);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Stsubs::realv("1.5E2", 3, error), 1.5F);
+  EXPECT_EQ(realv("1.5E2", 3, error), 1.5F);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Stsubs::realv("1", 0, error), 0.0F);
+  EXPECT_EQ(realv("1", 0, error), 0.0F);
   EXPECT_EQ(error, 1);
   const std::string fifty = std::string(49, '0') + "3";
-  EXPECT_EQ(Stsubs::realv(fifty, 50, error), 3.0F);
+  EXPECT_EQ(realv(fifty, 50, error), 3.0F);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Stsubs::realv(fifty + "0", 51, error), 0.0F);
+  EXPECT_EQ(realv(fifty + "0", 51, error), 0.0F);
   EXPECT_EQ(error, 1);
-  EXPECT_EQ(Stsubs::realv("1.5.", 4, error), 0.0F);
+  EXPECT_EQ(realv("1.5.", 4, error), 0.0F);
   EXPECT_EQ(error, 1);
 }
 
@@ -294,10 +292,10 @@ TEST(StsubsNumbers, Parsi2AndParsr2FallBackToTheDefault) {
   };
   for (const IntCase& c : ints) {
     SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.k));
-    const Stsubs p = scanned(c.line);
-    std::int32_t value = 99;
-    EXPECT_EQ(p.parsi2(c.k, value, -1, c.line), c.error);
-    EXPECT_EQ(value, c.value);
+    const Fields p = scanned(c.line);
+    const FieldNumber<std::int32_t> got = p.integer_or(c.k, -1);
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.value, c.value);
   }
 
   const RealCase reals[] = {
@@ -306,10 +304,10 @@ TEST(StsubsNumbers, Parsi2AndParsr2FallBackToTheDefault) {
   };
   for (const RealCase& c : reals) {
     SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.k));
-    const Stsubs p = scanned(c.line);
-    float value = 99.0F;
-    EXPECT_EQ(p.parsr2(c.k, value, -1.0F, c.line), c.error);
-    EXPECT_EQ(value, c.value);
+    const Fields p = scanned(c.line);
+    const FieldNumber<float> got = p.real_or(c.k, -1.0F);
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.value, c.value);
   }
 }
 
@@ -317,112 +315,101 @@ TEST(StsubsNumbers, Parsi2AndParsr2FallBackToTheDefault) {
 // missing slot reads as that one character.
 TEST(StsubsScan, EmptyFieldsReadTheLastScannedColumn) {
   const std::string_view gap = "5,,7";
-  const Stsubs cut = scanned(gap, 3, 4);
-  EXPECT_EQ(take(cut, 2, gap).text, padded("7"));
-  EXPECT_EQ(take(cut, 2, gap).length, 1);
-  float real = 0.0F;
-  EXPECT_EQ(cut.parser(2, real, gap), 0);
-  EXPECT_EQ(real, 7.0F);
-  const Stsubs wide = scanned(gap, 3, 80);
-  EXPECT_EQ(take(wide, 2, gap).length, 0);
+  const Fields cut = scanned(gap, 3, 4);
+  EXPECT_EQ(take(cut, 2).text, padded("7"));
+  EXPECT_EQ(take(cut, 2).length, 1);
+  EXPECT_EQ(cut.real(2).error, 0);
+  EXPECT_EQ(cut.real(2).value, 7.0F);
+  const Fields wide = scanned(gap, 3, 80);
+  EXPECT_EQ(take(wide, 2).length, 0);
 
   const std::string_view two = "5,7";
-  const Stsubs short_scan = scanned(two, 3, 3);
-  EXPECT_EQ(take(short_scan, 3, two).length, 0);  // parse1 stops at the field count
-  std::int32_t value = 0;
-  EXPECT_EQ(short_scan.parsi2(3, value, 99, two), 0);
-  EXPECT_EQ(value, 7);
-  EXPECT_EQ(short_scan.parsr2(3, real, 99.0F, two), 0);
-  EXPECT_EQ(real, 7.0F);
-  EXPECT_EQ(short_scan.parsei(3, value, two), 1);
+  const Fields short_scan = scanned(two, 3, 3);
+  EXPECT_EQ(take(short_scan, 3).length, 0);  // text stops at the field count
+  EXPECT_EQ(short_scan.integer_or(3, 99).error, 0);
+  EXPECT_EQ(short_scan.integer_or(3, 99).value, 7);
+  EXPECT_EQ(short_scan.real_or(3, 99.0F).error, 0);
+  EXPECT_EQ(short_scan.real_or(3, 99.0F).value, 7.0F);
+  EXPECT_EQ(short_scan.integer(3).error, 1);
 
   // An unterminated quote is the last scanned column alone.
   const std::string_view quote = "A,'BC";
-  const Stsubs q = scanned(quote, 3, 5);
-  EXPECT_EQ(take(q, 2, quote).text, padded("C"));
+  const Fields q = scanned(quote, 3, 5);
+  EXPECT_EQ(take(q, 2).text, padded("C"));
 }
 
 TEST(StsubsDelimiters, FirstCallMinusOneWithZeroLengthLeavesSetEmpty) {
-  Stsubs p;
-  p.parse0(-1, "", 0);
-  EXPECT_EQ(p.delimiter_count(), 0);
+  FieldScanner p;
+  EXPECT_EQ(p.parse0(-1, "", 0).count(), 0);
   const std::string_view line = "A,B C";
-  p.parse0(3, line, 80);
-  EXPECT_EQ(p.field_count(), 2);
-  EXPECT_EQ(take(p, 1, line).text, padded("A,B"));
-  EXPECT_EQ(take(p, 2, line).text, padded("C"));
+  const Fields f = p.parse0(3, line, 80);
+  EXPECT_EQ(f.count(), 2);
+  EXPECT_EQ(take(f, 1).text, padded("A,B"));
+  EXPECT_EQ(take(f, 2).text, padded("C"));
 }
 
 TEST(StsubsDelimiters, ModesReplaceExtendAndRestoreTheSet) {
-  Stsubs p;
+  FieldScanner p;
   p.parse0(-1, "; ", 2);  // a blank in the set still only separates
-  EXPECT_EQ(p.delimiter_count(), 2);
   std::string_view line = "A;B  C,D";
-  p.parse0(5, line, 80);
-  EXPECT_EQ(p.field_count(), 3);
-  EXPECT_EQ(take(p, 3, line).text, padded("C,D"));
+  Fields f = p.parse0(5, line, 80);
+  EXPECT_EQ(f.count(), 3);
+  EXPECT_EQ(take(f, 3).text, padded("C,D"));
   p.parse0(-1, "", 0);  // zero length keeps the set
-  EXPECT_EQ(p.delimiter_count(), 2);
+  EXPECT_EQ(p.parse0(5, line, 80).count(), 3);
 
   p.parse0(-2, ":", 1);
-  EXPECT_EQ(p.delimiter_count(), 2);
   line = "A:B,C;D";
-  p.parse0(5, line, 80);
-  EXPECT_EQ(p.field_count(), 3);
-  EXPECT_EQ(take(p, 3, line).text, padded("C;D"));
-  p.parse0(-2, "", 0);
-  EXPECT_EQ(p.delimiter_count(), 1);
+  f = p.parse0(5, line, 80);
+  EXPECT_EQ(f.count(), 3);
+  EXPECT_EQ(take(f, 3).text, padded("C;D"));
+  p.parse0(-2, "", 0);  // the comma alone
+  EXPECT_EQ(p.parse0(5, line, 80).count(), 2);
 
   p.parse0(-1, ";", 1);
   p.parse0(-3, "", 0);
-  EXPECT_EQ(p.delimiter_count(), 1);
   line = "A;B,C";
-  p.parse0(5, line, 80);
-  EXPECT_EQ(p.field_count(), 2);
-  EXPECT_EQ(take(p, 1, line).text, padded("A;B"));
+  f = p.parse0(5, line, 80);
+  EXPECT_EQ(f.count(), 2);
+  EXPECT_EQ(take(f, 1).text, padded("A;B"));
 }
 
 TEST(StsubsDelimiters, SetHoldsAtMostEightIncludingTheComma) {
-  Stsubs p;
+  FieldScanner p;
   p.parse0(-1, "abcdefghij", 10);
-  EXPECT_EQ(p.delimiter_count(), 8);
+  const std::string_view eight = "1h2i3";  // h is the last active delimiter
+  Fields f = p.parse0(3, eight, 80);
+  EXPECT_EQ(f.count(), 2);
+  EXPECT_EQ(take(f, 2).text, padded("2i3"));
   p.parse0(-2, "abcdefghij", 10);
-  EXPECT_EQ(p.delimiter_count(), 8);
-  const std::string_view line = "1g2h3";  // g is the last active delimiter
-  p.parse0(3, line, 80);
-  EXPECT_EQ(p.field_count(), 2);
-  EXPECT_EQ(take(p, 2, line).text, padded("2h3"));
+  const std::string_view line = "1g2h3";  // now g is
+  f = p.parse0(3, line, 80);
+  EXPECT_EQ(f.count(), 2);
+  EXPECT_EQ(take(f, 2).text, padded("2h3"));
 }
 
 TEST(StsubsDelimiters, FirstCallSetsTheCommaOnlyForScansAndModeMinusThree) {
   // A delimiter mode as the first call is kept by the first scan.
-  Stsubs p;
+  FieldScanner p;
   p.parse0(-2, ";", 1);
   const std::string_view line = "A;B";
-  p.parse0(3, line, 80);
-  EXPECT_EQ(p.field_count(), 2);
+  EXPECT_EQ(p.parse0(3, line, 80).count(), 2);
 
   // A negative length does nothing, not even end the first-call state.
-  Stsubs q;
+  FieldScanner q;
   q.parse0(-1, ";", -1);
-  EXPECT_EQ(q.delimiter_count(), 0);
   const std::string_view other = "A,B;C";
-  q.parse0(3, other, -1);
-  EXPECT_EQ(q.field_count(), 0);
-  q.parse0(3, other, 80);
-  EXPECT_EQ(q.delimiter_count(), 1);
-  EXPECT_EQ(q.field_count(), 2);
-  EXPECT_EQ(take(q, 2, other).text, padded("B;C"));
+  EXPECT_EQ(q.parse0(3, other, -1).count(), 0);
+  const Fields f = q.parse0(3, other, 80);
+  EXPECT_EQ(f.count(), 2);
+  EXPECT_EQ(take(f, 2).text, padded("B;C"));
 }
 
-TEST(StsubsDelimiters, ModeZeroLeavesTheFieldTable) {
-  Stsubs p;
-  const std::string_view line = "A B";
-  p.parse0(3, line, 80);
-  p.parse0(0, "X,Y,Z", 5);
-  EXPECT_EQ(p.field_count(), 2);
-  EXPECT_EQ(p.max_fields(), 3);
-  EXPECT_EQ(take(p, 2, line).text, padded("B"));
+TEST(StsubsDelimiters, ModeZeroEndsTheFirstCallWithTheComma) {
+  FieldScanner p;
+  EXPECT_EQ(p.parse0(0, "X,Y,Z", 5).count(), 0);
+  p.parse0(-1, "", 0);  // would leave an empty set as the first call
+  EXPECT_EQ(p.parse0(3, "X,Y", 80).count(), 2);
 }
 
 }  // namespace

@@ -235,7 +235,6 @@ TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
   ASSERT_TRUE(file);
   std::string line;
   ASSERT_TRUE(file->next(line, common::kInputLineWidth));  // header line
-  common::Stsubs parser;
   for (std::size_t m = 0; m < masses.size(); ++m) {
     ASSERT_TRUE(file->next(line, common::kInputLineWidth));
     EXPECT_EQ(line, "..");
@@ -244,14 +243,14 @@ TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
     const float mass = std::stof(masses[m]);
     for (const std::string& name : names) {
       common::CompoundLine c;
-      ASSERT_EQ(common::next_compound_line(*file, parser, c), common::NextLine::kCompound);
+      ASSERT_EQ(common::next_compound_line(*file, c), common::NextLine::kCompound);
       EXPECT_EQ(c.name, common::Name16(name)) << c.line;
       EXPECT_FALSE(c.mass_error) << c.line;
       EXPECT_EQ(c.mass, mass) << c.line;
     }
   }
   common::CompoundLine c;
-  EXPECT_EQ(common::next_compound_line(*file, parser, c), common::NextLine::kEnd);
+  EXPECT_EQ(common::next_compound_line(*file, c), common::NextLine::kEnd);
 }
 
 TEST(TindrelOutputName, ExtensionAppendedUnlessPresent) {
