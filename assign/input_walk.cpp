@@ -2,6 +2,7 @@
 
 #include "common/list_form.h"
 #include "common/profile_file.h"
+#include "common/run_end.h"
 
 namespace assign {
 
@@ -43,40 +44,37 @@ void InputWalk::close() {
   primary_.reset();
 }
 
-WalkOutcome InputWalk::process() {
-  try {
-    const std::size_t n = in_file_.size();
-    if (n >= 4 && std::string_view(in_file_).substr(n - 4) == ".EMC") {
-      // A single-profile input named after the output file.
-      const std::string_view stem =
-          std::string_view(gspro_name_)
-              .substr(0, gspro_name_.size() >= 4 ? gspro_name_.size() - 4 : 0);
-      const common::Name16 name(stem);
-      header_skip_ = true;
-      if (!profile(name, static_cast<int>(std::min<std::size_t>(stem.size(), 16))))
-        return WalkOutcome::kErrorEnd;
-      if (end_of_primary_) return WalkOutcome::kEndOfInput;
-    }
-    return profile_lines();
-  } catch (const ErrorEnd&) {
-    return WalkOutcome::kErrorEnd;
-  }
+void InputWalk::data_error(const ListLine& message) {
+  console_.out(message);
+  throw common::RunEnd{common::ExitStatus::kFailure};
 }
 
-WalkOutcome InputWalk::profile_lines() {
+void InputWalk::process() {
+  const std::size_t n = in_file_.size();
+  if (n >= 4 && std::string_view(in_file_).substr(n - 4) == ".EMC") {
+    // A single-profile input named after the output file.
+    const std::string_view stem =
+        std::string_view(gspro_name_)
+            .substr(0, gspro_name_.size() >= 4 ? gspro_name_.size() - 4 : 0);
+    const common::Name16 name(stem);
+    header_skip_ = true;
+    profile(name, static_cast<int>(std::min<std::size_t>(stem.size(), 16)));
+    if (end_of_primary_) return;
+  }
+  profile_lines();
+}
+
+void InputWalk::profile_lines() {
   for (;;) {
     if (!current().next(line_, common::kInputLineWidth)) {
-      if (!nested_) return WalkOutcome::kEndOfInput;
+      if (!nested_) return;
       nested_.reset();
       continue;
     }
     const char c = first_char(line_);
     if (c == ' ' || c == '!' || c == '.') continue;
     if (starts_with_padded(line_, "INPUT=")) {
-      if (nested_) {
-        console_.out(ListLine().text("Can't have recursive INPUT's"));
-        return WalkOutcome::kErrorEnd;
-      }
+      if (nested_) data_error(ListLine().text("Can't have recursive INPUT's"));
       const std::string_view text = common::trim_trailing(line_);
       nested_ = preprocessor_.run(text.substr(6));
       continue;
@@ -91,24 +89,18 @@ WalkOutcome InputWalk::profile_lines() {
       current_file_ = p.file_name;
       if (!p.file_name.empty() && p.file_name[0] != ' ') {
         nested_ = common::LineReader::open(p.file_name);
-        if (!nested_) {
-          console_.out(ListLine().text("Error opening file = ").text(p.file_name));
-          return WalkOutcome::kErrorEnd;
-        }
+        if (!nested_) data_error(ListLine().text("Error opening file = ").text(p.file_name));
         header_skip_ = true;
       }
     }
-    if (!profile(p.name, p.length)) return WalkOutcome::kErrorEnd;
-    if (end_of_primary_) return WalkOutcome::kEndOfInput;
+    profile(p.name, p.length);
+    if (end_of_primary_) return;
   }
 }
 
-bool InputWalk::profile(const common::Name16& name, int name_length) {
-  if (header_skip_ && !common::skip_header_section(current())) {
-    console_.out(ListLine().text("No data in ").text(current_file_));
-    nested_.reset();
-    return false;
-  }
+void InputWalk::profile(const common::Name16& name, int name_length) {
+  if (header_skip_ && !common::skip_header_section(current()))
+    data_error(ListLine().text("No data in ").text(current_file_));
   assigner_.begin(name, name_length, current_file_);
   common::CompoundLine compound;
   for (;;) {
@@ -128,7 +120,6 @@ bool InputWalk::profile(const common::Name16& name, int name_length) {
     assigner_.add(compound.name, compound.mass);
   }
   assigner_.end();
-  return true;
 }
 
 }  // namespace assign

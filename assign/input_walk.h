@@ -11,6 +11,7 @@
 
 #include "assign/profile_assigner.h"
 #include "common/line_io.h"
+#include "common/list_form.h"
 
 namespace assign {
 
@@ -22,24 +23,24 @@ class Preprocessor {
   virtual std::unique_ptr<common::LineReader> run(std::string_view argument_text) = 0;
 };
 
-enum class WalkOutcome { kEndOfInput, kErrorEnd };
-
 class InputWalk {
  public:
   InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
             std::string_view gspro_name, ProfileAssigner& assigner, Preprocessor& preprocessor,
             common::Console& console);
 
-  WalkOutcome process();
+  // Walks the input to its end. A data error (reported) ends the run with
+  // common::RunEnd, status 2.
+  void process();
   // Closes the primary input and any nested file.
   void close();
 
  private:
   common::LineReader& current() { return nested_ ? *nested_ : *primary_; }
-  WalkOutcome profile_lines();
-  // Reads one profile's compound lines; false when the walk must end with an
-  // error.
-  bool profile(const common::Name16& name, int name_length);
+  void profile_lines();
+  // Reads one profile's compound lines.
+  void profile(const common::Name16& name, int name_length);
+  [[noreturn]] void data_error(const common::ListLine& message);
 
   std::unique_ptr<common::LineReader> primary_;
   std::unique_ptr<common::LineReader> nested_;

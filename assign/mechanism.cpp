@@ -53,7 +53,7 @@ class AssignmentLoader {
   // is normalised.
   void add_entry(int species, float yield, float& sum);
 
-  [[noreturn]] void end(int status) {
+  [[noreturn]] void end(common::ExitStatus status) {
     file_.reset();
     throw common::RunEnd{status};
   }
@@ -62,7 +62,7 @@ class AssignmentLoader {
                      .text("Mechanism assign file = ")
                      .text(path_)
                      .text(" has no assignments or bad header data."));
-    end(1);
+    end(common::ExitStatus::kInputFailure);
   }
   [[noreturn]] void not_consistent() {
     console_.out(ListLine()
@@ -71,12 +71,18 @@ class AssignmentLoader {
                      .text("ASN.DAT and ")
                      .text(mech_id_)
                      .text("MS.DAT not consistent"));
-    end(1);
+    end(common::ExitStatus::kInputFailure);
+  }
+  // The file ends before the column-name record: a data error without a
+  // message of the program's own, reported like an unreadable file.
+  [[noreturn]] void missing_column_names() {
+    console_.err("Quorvel: cannot read " + path_ + ": end of file before the column names");
+    end(common::ExitStatus::kFailure);
   }
   [[noreturn]] void bad_record(const std::string& line) {
     console_.out(ListLine().text("Error reading data in file = ").text(mech_id_).text("ASN.DAT"));
     console_.out(ListLine().text(common::trim_trailing(line)));
-    end(1);
+    end(common::ExitStatus::kInputFailure);
   }
 
   const std::string& path_;
@@ -95,7 +101,7 @@ MechanismAssignments AssignmentLoader::load() {
   file_ = common::LineReader::open(path_);
   if (!file_) {
     console_.out(ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   read_header();
   if (format_ == RecordFormat::kThree) check_column_names();
@@ -181,8 +187,7 @@ void AssignmentLoader::check_column_names() {
   std::vector<InValue> values;
   for (int i = 0; i < numspec_; ++i)
     values.push_back(InValue::text(names[static_cast<std::size_t>(i)].data(), 16));
-  if (layout.read_file(*file_, kLineWidth, values) != ReadOutcome::kNormal)
-    throw common::IoFailure("cannot read", path_, "end of file before the column names");
+  if (layout.read_file(*file_, kLineWidth, values) != ReadOutcome::kNormal) missing_column_names();
   for (int i = 0; i < numspec_; ++i) {
     const Name16& name = names[static_cast<std::size_t>(i)];
     if (!(name == species_[i].name)) {
@@ -247,7 +252,7 @@ void AssignmentLoader::read_record(const std::string& line) {
   CompoundTable& compounds = tables_.compounds;
   if (compounds.full()) {
     console_.out(ListLine().text("Too many compounds.  Increase MAXSPC"));
-    end(2);
+    end(common::ExitStatus::kFailure);
   }
   compound.non_voc = voc == 0;
 
@@ -280,7 +285,7 @@ void AssignmentLoader::read_record(const std::string& line) {
                          .text(name.view())
                          .text("for species ")
                          .text(compound.name.view()));
-        end(1);
+        end(common::ExitStatus::kInputFailure);
       }
       add_entry(species, yields[static_cast<std::size_t>(k)], sum);
     }
@@ -340,7 +345,7 @@ int CompoundTable::append(const Compound& compound) {
 void AssignmentList::append_or_stop(const Assignment& entry, common::Console& console) {
   if (full()) {
     console.err("STOP INCREASE MAXASN");
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   entries_.push_back(entry);
 }

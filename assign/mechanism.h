@@ -88,7 +88,7 @@ class AssignmentList {
 
   // Appends an entry; when the list already holds kMaxAssignments entries,
   // writes "STOP INCREASE MAXASN" on standard error and throws
-  // common::RunEnd{2} instead.
+  // common::RunEnd (status 2) instead.
   void append_or_stop(const Assignment& entry, common::Console& console);
 
   // The entries first..last (empty when last < first).
@@ -113,8 +113,8 @@ struct MechanismTables {
 
 // Loads the mechanism assignment file `path`; `mech_id` (trimmed) is used in
 // messages. On a failure writes its messages and throws common::RunEnd (status
-// 1, or 2 for too many compounds or a full assignment list); a missing
-// column-name record throws common::IoFailure.
+// 1, or 2 for too many compounds, a full assignment list or a missing
+// column-name record).
 MechanismAssignments load_assignments(const std::string& path, std::string_view mech_id,
                                       const ModelSpeciesTable& species, common::Console& console);
 

@@ -26,12 +26,12 @@ bool is_comment(const std::string& line) {
                                common::Console& console) {
   console.out(ListLine().text("Error reading data from model species file = ").text(path));
   console.out(ListLine().text(common::trim_trailing(line)));
-  throw common::RunEnd{1};
+  throw common::RunEnd{common::ExitStatus::kInputFailure};
 }
 
 [[noreturn]] void too_many(common::Console& console) {
   console.out(ListLine().text("Too many model species.  Increase MAXMS"));
-  throw common::RunEnd{1};
+  throw common::RunEnd{common::ExitStatus::kInputFailure};
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
   std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
   if (!file) {
     console.out(ListLine().text("Model species file = ").text(path).text(" does not exist."));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
 
   static const Name16 kNvol("NVOL");
@@ -109,7 +109,7 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
 
   if (table.size() == 0) {
     console.out(ListLine().text("No model species listed in file = ").text(path));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   const struct {
     const Name16* name;

@@ -62,7 +62,7 @@ class ModelSpeciesTable {
 };
 
 // Loads the model species file `path`. On any failure writes its messages to
-// the console and throws common::RunEnd{1}.
+// the console and throws common::RunEnd (status 1).
 ModelSpeciesTable load_model_species(const std::string& path, common::Console& console);
 
 }  // namespace assign

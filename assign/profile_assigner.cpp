@@ -2,6 +2,7 @@
 
 #include "common/list_form.h"
 #include "common/number_format.h"
+#include "common/run_end.h"
 
 namespace assign {
 
@@ -51,7 +52,7 @@ void ProfileAssigner::add(const Name16& compound, float m) {
   }
   if (named(compound, "INERT ")) {
     console_.err("STOP INERT SPECIES NOT SUPPORTED");
-    throw ErrorEnd{};
+    data_error();
   }
   const int index = tables_.compounds.find(compound);
   if (index < 0) {
@@ -62,7 +63,7 @@ void ProfileAssigner::add(const Name16& compound, float m) {
                      .text(current_file_)
                      .text(" not found."));
     csv_.write_error_row(p_.name_text(), std::string(",Not found: ").append(compound.trimmed()));
-    throw ErrorEnd{};
+    data_error();
   }
   const Compound& c = tables_.compounds[index];
   if (c.non_voc) p_.nvoc_frc = p_.nvoc_frc + m;
@@ -107,7 +108,11 @@ void ProfileAssigner::illegal_mw(const Name16& compound) {
                    .text(" in file = ")
                    .text(asn_file_));
   csv_.write_error_row(p_.name_text(), ",Error");
-  throw ErrorEnd{};
+  data_error();
+}
+
+void ProfileAssigner::data_error() {
+  throw common::RunEnd{common::ExitStatus::kFailure};
 }
 
 void ProfileAssigner::reading_error(std::string_view line, bool from_primary) {
@@ -119,7 +124,7 @@ void ProfileAssigner::reading_error(std::string_view line, bool from_primary) {
   console_.out(
       ListLine().text("Input=").text(common::trim_trailing(line)).integer(from_primary ? 1 : 4));
   csv_.write_error_row(p_.name_text(), ",Error");
-  throw ErrorEnd{};
+  data_error();
 }
 
 void ProfileAssigner::end() {

@@ -15,10 +15,6 @@
 
 namespace assign {
 
-// Thrown once a data error has been reported (messages and CSV row written):
-// the run ends with the input and both output files closed, status 2.
-struct ErrorEnd {};
-
 class ProfileAssigner {
  public:
   ProfileAssigner(MechanismTables& tables, std::string_view mech_id, GsproWriter& gspro,
@@ -26,11 +22,12 @@ class ProfileAssigner {
 
   // current_file is the name used in messages and kept for the mixtures.
   void begin(const common::Name16& name, int name_length, const std::string& current_file);
-  // One compound line. Throws ErrorEnd for a compound that is not in the
-  // compound table, a line named INERT or a compound without a usable
-  // molecular weight.
+  // One compound line. A compound that is not in the compound table, a line
+  // named INERT or a compound without a usable molecular weight is a data
+  // error: it is reported (messages and CSV row) and ends the run with
+  // common::RunEnd (status 2).
   void add(const common::Name16& compound, float mass);
-  // The line had no readable mass: reports it and throws ErrorEnd.
+  // The line had no readable mass: a data error, reported as above.
   [[noreturn]] void reading_error(std::string_view line, bool from_primary);
   void end();
 
@@ -38,6 +35,7 @@ class ProfileAssigner {
 
  private:
   [[noreturn]] void illegal_mw(const common::Name16& compound);
+  [[noreturn]] static void data_error();
 
   MechanismTables& tables_;
   std::string asn_file_;

@@ -1,6 +1,8 @@
 #include "assign/quorvel.h"
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
@@ -41,25 +43,50 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
   const std::string_view in_file = argument(args, 1);
   if (missing(in_file)) {
     write_usage(console);
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   a.in_file = std::string(in_file);
   const std::string_view mech = argument(args, 2);
   if (missing(mech)) {
     console.out(common::ListLine().text("Mechanism ID not specified"));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   a.mech_id.assign(mech);
   const std::string_view out_file = argument(args, 3);
   if (missing(out_file)) {
     console.out(common::ListLine().text("GSPRO output file not specified"));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   a.outputs = form_output_names(out_file);
   return a;
 }
 
-int run(std::span<const std::string> args, common::Console& console) {
+// The output files of a run: created in phases 4 and 5, closed together by
+// run_quorvel whichever way the run ends.
+struct OutputFiles {
+  std::optional<CsvSummary> csv;
+  std::optional<GsproWriter> gspro;
+
+  // Closes each file that was created, the CSV summary first; a failure is
+  // thrown once both have been tried.
+  void close() {
+    std::exception_ptr failure;
+    const auto close_one = [&](auto& file) {
+      if (!file) return;
+      try {
+        file->close();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    };
+    close_one(csv);
+    close_one(gspro);
+    if (failure) std::rethrow_exception(failure);
+  }
+};
+
+common::ExitStatus run(std::span<const std::string> args, common::Console& console,
+                       OutputFiles& outputs) {
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
@@ -67,28 +94,22 @@ int run(std::span<const std::string> args, common::Console& console) {
       load_mechanism_tables(model_species_file_name(a.mech_id), assignment_file_name(a.mech_id),
                             a.mech_id.trimmed(), console);
   // Phases 4 and 5: the output files.
-  CsvSummary csv(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
-  GsproWriter gspro(a.outputs.gspro);
-  // Phase 6: the primary input.
+  CsvSummary& csv =
+      outputs.csv.emplace(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
+  GsproWriter& gspro = outputs.gspro.emplace(a.outputs.gspro);
+  // Phase 6: the primary input. A data error ends the run from within the
+  // walk; everything written so far stays, without closing lines or notes.
   auto input = common::LineReader::open(a.in_file);
   if (!input) {
     console.out(
         common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
-    csv.close();
-    gspro.close();
-    throw common::RunEnd{1};
+    return common::ExitStatus::kInputFailure;
   }
   ProfileAssigner assigner(tables, a.mech_id.trimmed(), gspro, csv, console);
   PreprocessorRun preprocessor(locate_program("Tindrel", args.empty() ? "" : args[0]), console);
   InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, console);
-  const WalkOutcome outcome = walk.process();
+  walk.process();
   walk.close();
-  if (outcome == WalkOutcome::kErrorEnd) {
-    // Error end: everything written so far stays, no closing lines or notes.
-    csv.close();
-    gspro.close();
-    return 2;
-  }
   // Phase 7: the closing step.
   console.out(common::ListLine()
                   .text("Files = ")
@@ -100,17 +121,17 @@ int run(std::span<const std::string> args, common::Console& console) {
   console.out(count_line.write_one({common::OutValue::text(" Profiles output ="),
                                     common::OutValue::integer(csv.profiles_output())}));
   csv.write_notes(assigner.mixtures());
-  csv.close();
-  gspro.close();
   // A failed pre-processor run was reported when it happened; the run still
   // went on, but must not end as a success.
-  return preprocessor.any_failed() ? 2 : 0;
+  return preprocessor.any_failed() ? common::ExitStatus::kFailure : common::ExitStatus::kSuccess;
 }
 
 }  // namespace
 
 int run_quorvel(std::span<const std::string> args, common::Console& console) {
-  return common::run_to_exit_status("Quorvel", console, [&] { return run(args, console); });
+  OutputFiles outputs;
+  return common::run_to_exit_status(
+      "Quorvel", console, [&] { return run(args, console, outputs); }, [&] { outputs.close(); });
 }
 
 }  // namespace assign

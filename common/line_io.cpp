@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/run_end.h"
-
 namespace common {
 namespace {
 

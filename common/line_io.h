@@ -9,11 +9,32 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace common {
+
+// A read, write, create or close that failed, with the operation ("cannot
+// write"), the file and the reason: "<operation> <file>: <reason>".
+class IoFailure : public std::runtime_error {
+ public:
+  IoFailure(std::string operation, std::string file, std::string reason)
+      : std::runtime_error(operation + " " + file + ": " + reason),
+        operation_(std::move(operation)),
+        file_(std::move(file)),
+        reason_(std::move(reason)) {}
+  const std::string& operation() const { return operation_; }
+  const std::string& file() const { return file_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string operation_;
+  std::string file_;
+  std::string reason_;
+};
 
 class LineReader {
  public:

@@ -1,11 +1,16 @@
-// How a run ends early. A unit that ends the run writes its own messages first
-// and then throws RunEnd with the exit status; the program's run function
-// catches it, closes what is open (keeping what was written) and returns the
-// status. Input/output failures that have no message of their own throw
-// IoFailure, which the run function reports on standard error with status 2.
+// How a run ends. Every way out of a program's run goes through
+// run_to_exit_status:
+// - the run body returns its status;
+// - a unit that ends the run early writes its own messages first and then
+//   throws RunEnd with the status;
+// - an input/output failure without a message of its own throws IoFailure
+//   (line_io.h), reported here on standard error with status kFailure.
+// Whichever it was, the driver's close_outputs then closes every output file
+// it opened, keeping what was written; a failure to close is reported the
+// same way.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -13,41 +18,44 @@
 
 namespace common {
 
+enum class ExitStatus : int {
+  kSuccess = 0,
+  // The assigner's mechanism files, or its primary input, could not be used.
+  kInputFailure = 1,
+  // Every other failure.
+  kFailure = 2,
+};
+
+// Thrown once the messages of an early end have been written.
 struct RunEnd {
-  int status;
+  ExitStatus status;
 };
 
-class IoFailure : public std::runtime_error {
- public:
-  IoFailure(std::string operation, std::string file, std::string reason)
-      : std::runtime_error(operation + " " + file + ": " + reason),
-        operation_(std::move(operation)),
-        file_(std::move(file)),
-        reason_(std::move(reason)) {}
-  const std::string& operation() const { return operation_; }
-  const std::string& file() const { return file_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string operation_;
-  std::string file_;
-  std::string reason_;
-};
-
-// Runs a program's body and turns the way it ended into its exit status:
-// RunEnd gives its status; IoFailure is reported on standard error as
-// "<program>: <operation> <file>: <reason>", status 2.
-template <typename Body>
-int run_to_exit_status(std::string_view program, Console& console, Body&& body) {
-  try {
-    return body();
-  } catch (const RunEnd& end) {
-    console.flush();
-    return end.status;
-  } catch (const IoFailure& failure) {
+// Runs a program's body, then its close_outputs, and turns the way they
+// ended into the exit status. IoFailure and any other exception are reported
+// on standard error as "<program>: <what>" with status kFailure.
+template <typename Body, typename CloseOutputs>
+int run_to_exit_status(std::string_view program, Console& console, Body&& body,
+                       CloseOutputs&& close_outputs) {
+  const auto report = [&](const std::exception& failure) {
     console.err(std::string(program) + ": " + failure.what());
-    return 2;
+    return ExitStatus::kFailure;
+  };
+  ExitStatus status = ExitStatus::kFailure;
+  try {
+    status = body();
+  } catch (const RunEnd& end) {
+    status = end.status;
+  } catch (const std::exception& failure) {
+    status = report(failure);
   }
+  try {
+    close_outputs();
+  } catch (const std::exception& failure) {
+    status = report(failure);
+  }
+  console.flush();
+  return static_cast<int>(status);
 }
 
 }  // namespace common

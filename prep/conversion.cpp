@@ -66,13 +66,13 @@ void Converter::add_record(const Name16& species_id, float mass) {
     uid = saroad_->find(species_id);
     if (uid == nullptr) {
       console_.out(ListLine().text("No assignment for SAROAD ").text(species_id.view()));
-      throw common::RunEnd{2};
+      throw common::RunEnd{common::ExitStatus::kFailure};
     }
   }
   const UidRange* range = compounds_.find(*uid);
   if (range == nullptr) {
     console_.out(ListLine().text("No compound assignment for UID ").text(uid->view()));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   for (int i = range->first; i <= range->last; ++i) {
     const float part = compounds_.fraction(i) * mass;
@@ -84,7 +84,7 @@ void Converter::add_record(const Name16& species_id, float mass) {
       if (order_.size() == static_cast<std::size_t>(kMaxCmp)) {
         console_.out(ListLine().text("TOO MANY COMPOUNDS."));
         console_.out(ListLine().text("INCREASE MAXCMP IN TALLISOR"));
-        throw common::RunEnd{2};
+        throw common::RunEnd{common::ExitStatus::kFailure};
       }
       slot.generation = generation_;
       slot.mass = part;

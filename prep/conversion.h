@@ -29,7 +29,7 @@ class Converter {
   // Writes the whole compound profile file (header line first) and returns
   // the number of profiles written. A species ID or UID without assignment,
   // or too many compounds in one profile, writes its messages and throws
-  // common::RunEnd{2}; the output keeps the profiles completed before.
+  // common::RunEnd (status 2); the output keeps the profiles completed before.
   std::int32_t convert(common::LineReader& input, common::RecordWriter& output,
                        std::string_view input_file, std::string_view sar_type);
 

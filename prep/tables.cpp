@@ -36,7 +36,7 @@ bool skip_header(common::LineReader& file) {
   std::string buffer(line);
   buffer.resize(kLineWidth, ' ');
   console.out(ListLine().text("Bad record is: ").text(buffer));
-  throw common::RunEnd{2};
+  throw common::RunEnd{common::ExitStatus::kFailure};
 }
 
 }  // namespace
@@ -45,11 +45,11 @@ void CompoundTable::load(const std::string& path, common::Console& console) {
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
   if (!file) {
     console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   if (!skip_header(*file)) {
     console.out(ListLine().text("No data in a compound assignment file."));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   static const common::Layout record("(2A16,F10.8)");
   std::string line;
@@ -105,11 +105,11 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
   std::string line;
   if (!file || !file->next(line, kLineWidth)) {
     console.out(ListLine().text("Error opening SAROAD assignment file = ").text(name));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   auto no_data = [&]() {
     console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   };
   bool header_ended = false;
   while (file->next(line, kLineWidth)) {

@@ -49,7 +49,7 @@ struct UidRange {
 class CompoundTable {
  public:
   // Loads the compound assignment table from `path`. On failure writes the
-  // messages and throws common::RunEnd{2}.
+  // messages and throws common::RunEnd (status 2).
   void load(const std::string& path, common::Console& console);
 
   // The first run of the UID, or null when the UID has no assignment.
@@ -93,7 +93,7 @@ class SaroadTable {
   static std::string file_name(std::string_view sar_type);
 
   // Loads the table from the file of `sar_type`. On failure writes the
-  // messages and throws common::RunEnd{2}.
+  // messages and throws common::RunEnd (status 2).
   void load(std::string_view sar_type, common::Console& console);
 
   // The UID of the first entry whose code equals the species ID, or null.

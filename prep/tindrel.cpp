@@ -32,18 +32,19 @@ bool direct_mode(const common::FixedText<4>& sar_type) {
   return sar_type.view() == "NONE" || sar_type.view() == "OBX ";
 }
 
-int run(std::span<const std::string> args, common::Console& console) {
+common::ExitStatus run(std::span<const std::string> args, common::Console& console,
+                       std::unique_ptr<common::RecordWriter>& output) {
   // Arguments and output name.
   const std::string_view input_arg = argument(args, 1);
   if (missing(input_arg)) {
     write_usage(console);
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   const std::string input_file(common::trim_trailing(input_arg));
   const std::string_view sar_arg = argument(args, 2);
   if (missing(sar_arg)) {
     console.out(ListLine().text("Need to specify SAROAD type with ").text(input_file));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
   const common::FixedText<4> sar_type(sar_arg);  // only 4 characters count
   const std::string output_name = common::compound_profile_file_name(argument(args, 3));
@@ -62,17 +63,14 @@ int run(std::span<const std::string> args, common::Console& console) {
   std::unique_ptr<common::LineReader> input = common::LineReader::open(input_file);
   if (!input) {
     console.out(ListLine().text("File = ").text(input_file).text(" does not exist"));
-    throw common::RunEnd{2};
+    throw common::RunEnd{common::ExitStatus::kFailure};
   }
-  std::int32_t profiles = 0;
-  {
-    // On an early end the writer's destructor keeps what was written.
-    const std::unique_ptr<common::RecordWriter> output = common::RecordWriter::create(output_name);
-    Converter converter(compounds, saroad ? &*saroad : nullptr, console);
-    profiles = converter.convert(*input, *output, input_file, sar_type.view());
-    input.reset();
-    output->close();
-  }
+  // On an early end run_tindrel closes the output, keeping what was written.
+  output = common::RecordWriter::create(output_name);
+  Converter converter(compounds, saroad ? &*saroad : nullptr, console);
+  const std::int32_t profiles = converter.convert(*input, *output, input_file, sar_type.view());
+  input.reset();
+  output->close();
 
   static const common::Layout closing("(' Tindrel processed ',I5,' profiles from ',A,' for ',A)");
   console.out(
@@ -81,7 +79,7 @@ int run(std::span<const std::string> args, common::Console& console) {
   if (output_name != kDefaultOutput) {
     console.out(ListLine().text("File = ").text(output_name).text(" output."));
   }
-  return 0;
+  return common::ExitStatus::kSuccess;
 }
 
 }  // namespace
@@ -109,7 +107,12 @@ void write_usage(common::Console& console) {
 }
 
 int run_tindrel(std::span<const std::string> args, common::Console& console) {
-  return common::run_to_exit_status("Tindrel", console, [&] { return run(args, console); });
+  std::unique_ptr<common::RecordWriter> output;
+  return common::run_to_exit_status(
+      "Tindrel", console, [&] { return run(args, console, output); },
+      [&] {
+        if (output) output->close();
+      });
 }
 
 }  // namespace prep

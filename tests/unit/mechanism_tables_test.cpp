@@ -94,7 +94,7 @@ class MechanismFiles : public ::testing::Test {
     try {
       load(console);
     } catch (const common::RunEnd& end) {
-      o.status = end.status;
+      o.status = static_cast<int>(end.status);
     }
     o.out = console.stdout_text;
     o.err = console.stderr_text;
@@ -486,9 +486,12 @@ TEST_F(MechanismFiles, Format3ColumnNameMismatchAndMissingRecord) {
             " MS,Asn=LONGNAME        , LONGNAM         \r\n"
             " Model species listed in MASN.DAT and MMS.DAT not consistent\r\n");
 
-  const std::string path = write("MASN.DAT", {"FORMAT=3", "NUMSPEC=2", "."});
-  common::CaptureConsole console;
-  EXPECT_THROW(load_assignments(path, "M", ms, console), common::IoFailure);
+  // The file ends before the column-name record.
+  o = load(ms, {"FORMAT=3", "NUMSPEC=2", "."});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "Quorvel: cannot read " + (dir_ / "MASN.DAT").string() +
+                       ": end of file before the column names\r\n");
 }
 
 // ---------------------------------------------------------------- capacities
@@ -541,7 +544,7 @@ TEST_F(MechanismFiles, AssignmentListFullStopsTheRun) {
     a.assignments.append_or_stop({0, 1.0f, 1.0f}, console);
     ADD_FAILURE() << "no stop";
   } catch (const common::RunEnd& end) {
-    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(end.status, common::ExitStatus::kFailure);
   }
   EXPECT_EQ(console.stderr_text, "STOP INCREASE MAXASN\r\n");
   EXPECT_EQ(console.stdout_text, "");

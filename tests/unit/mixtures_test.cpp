@@ -98,7 +98,7 @@ TEST_F(NoasnFixture, FillingTheAssignmentListStopsTheRun) {
     mixtures.store_or_build(p, compounds, assignments, console);
     FAIL() << "no stop";
   } catch (const common::RunEnd& end) {
-    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(end.status, common::ExitStatus::kFailure);
   }
   EXPECT_EQ(console.stderr_text, "STOP INCREASE MAXASN\r\n");
   EXPECT_EQ(assignments.size(), kMaxAssignments);
