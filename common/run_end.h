@@ -20,7 +20,8 @@ namespace common {
 
 enum class ExitStatus : int {
   kSuccess = 0,
-  // The assigner's mechanism files, or its primary input, could not be used.
+  // An input could not be used: the assigner's mechanism files or its
+  // primary input, the mechanism generator's tables.
   kInputFailure = 1,
   // Every other failure.
   kFailure = 2,

@@ -45,11 +45,11 @@ CsvFile::CsvFile(const std::string& path, const std::vector<std::string_view>& c
     : path_(path), console_(console), reader_(common::LineReader::open(path)) {
   if (!reader_) {
     console_.out(common::ListLine().text("Cannot open ").text(path_));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   if (!reader_->next(line_, kMaxRecord)) {
     console_.out(common::ListLine().text(path_).text(" is empty"));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   line_number_ = 1;
   if (!line_.empty() && static_cast<unsigned char>(line_[0]) == 0xEF &&
@@ -62,7 +62,7 @@ CsvFile::CsvFile(const std::string& path, const std::vector<std::string_view>& c
     if (found == fields_.end()) {
       console_.out(
           common::ListLine().text(path_).text(": no column ").text(column).text(" in the header"));
-      throw common::RunEnd{1};
+      throw common::RunEnd{common::ExitStatus::kInputFailure};
     }
     positions_.push_back(static_cast<std::size_t>(found - fields_.begin()));
   }
@@ -91,7 +91,7 @@ void CsvFile::fail(std::string_view what) const {
                    .text(": ")
                    .text(what));
   console_.out(common::ListLine().text(line_));
-  throw common::RunEnd{1};
+  throw common::RunEnd{common::ExitStatus::kInputFailure};
 }
 
 }  // namespace mechgen

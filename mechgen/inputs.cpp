@@ -77,7 +77,7 @@ std::map<long, std::vector<MappingGroup>> load_mapping(const std::string& path,
     known.text("Mechanisms there:");
     for (const std::string& m : mechanisms) known.text(" ").text(m);
     console.out(known);
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   return result;
 }
@@ -113,7 +113,7 @@ std::vector<SpeciesProperties> load_properties(const std::string& path, common::
                     .text(": species ")
                     .text(std::to_string(repeated->id))
                     .text(" is listed twice"));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   return result;
 }

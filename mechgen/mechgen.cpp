@@ -50,19 +50,19 @@ std::string file_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int run(std::span<const std::string> args, common::Console& console) {
+common::ExitStatus run(std::span<const std::string> args, common::Console& console) {
   if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
     write_usage(console);
-    return 0;
+    return common::ExitStatus::kSuccess;
   }
   if (args.size() == 2 && args[1] == "--version") {
     console.out(std::string("mechgen ") + QT_VERSION_TEXT);
-    return 0;
+    return common::ExitStatus::kSuccess;
   }
   const std::optional<Arguments> a = parse_arguments(args);
   if (!a) {
     write_usage(console);
-    return 2;
+    return common::ExitStatus::kFailure;
   }
   const std::string& mapping_file = a->positional[0];
   const std::string& weights_file = a->positional[1];
@@ -76,13 +76,13 @@ int run(std::span<const std::string> args, common::Console& console) {
   if (weights.empty()) {
     console.out(
         ListLine().text("No model species of ").text(mechanism).text(" in ").text(weights_file));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   const std::vector<std::string> names = compound_names(species);
   if (names.empty() && !species.empty()) {
     console.out(
         ListLine().text("Compound names of ").text(properties_file).text(" cannot be told apart"));
-    throw common::RunEnd{1};
+    throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
 
   const Mechanism m = build_mechanism(mechanism, weights, mapping, species, names, a->weight);
@@ -115,7 +115,7 @@ int run(std::span<const std::string> args, common::Console& console) {
                   .text("MS.DAT, ")
                   .text(m.id)
                   .text("ASN.DAT, S40SARID.DAT and SPECASN.DAT output."));
-  return 0;
+  return common::ExitStatus::kSuccess;
 }
 
 }  // namespace
@@ -148,7 +148,9 @@ void write_usage(common::Console& console) {
 }
 
 int run_mechgen(std::span<const std::string> args, common::Console& console) {
-  return common::run_to_exit_status("mechgen", console, [&] { return run(args, console); });
+  // Each output file is closed by the function that writes it.
+  return common::run_to_exit_status(
+      "mechgen", console, [&] { return run(args, console); }, [] {});
 }
 
 }  // namespace mechgen
