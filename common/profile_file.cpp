@@ -78,6 +78,12 @@ std::string profile_line(std::string_view profile_code) {
 }
 
 std::string compound_line(const Name16& name, float mass) {
+  std::string line = compound_name_field(name);
+  append_exponent(line, mass, 10, 4);
+  return line;
+}
+
+std::string compound_name_field(const Name16& name) {
   const std::string_view text = name.trimmed();
   std::string line;
   if (needs_quotes(text)) {
@@ -93,7 +99,6 @@ std::string compound_line(const Name16& name, float mass) {
   } else {
     line.append(16 - line.size(), ' ');
   }
-  append_exponent(line, mass, 10, 4);
   return line;
 }
 

@@ -69,5 +69,8 @@ std::string profile_line(std::string_view profile_code);
 // the field splitting would change are quoted, and a name field of 16 columns
 // or more is followed by one blank.
 std::string compound_line(const Name16& name, float mass);
+// The part of a compound line before the mass (the same for every line of a
+// compound, so a writer may make it once per compound).
+std::string compound_name_field(const Name16& name);
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "prep/conversion.h"
 
 #include "common/list_form.h"
+#include "common/number_format.h"
 #include "common/profile_file.h"
 #include "common/run_end.h"
 #include "common/stsubs.h"
@@ -62,14 +63,18 @@ void Converter::add_record(const Name16& species_id, float mass) {
   total_ = total_ + mass;
 
   const Name16* uid = &species_id;
+  const UidRange* range = nullptr;
   if (saroad_ != nullptr) {
-    uid = saroad_->find(species_id);
+    const SaroadTable::Match match = saroad_->find_run(species_id);
+    uid = match.uid;
+    range = match.run;
     if (uid == nullptr) {
       console_.out(ListLine().text("No assignment for SAROAD ").text(species_id.view()));
       throw common::RunEnd{common::ExitStatus::kFailure};
     }
+  } else {
+    range = compounds_.find(*uid);
   }
-  const UidRange* range = compounds_.find(*uid);
   if (range == nullptr) {
     console_.out(ListLine().text("No compound assignment for UID ").text(uid->view()));
     throw common::RunEnd{common::ExitStatus::kFailure};
@@ -100,7 +105,9 @@ void Converter::write_profile(common::RecordWriter& output) {
   for (const int id : order_) {
     const float mass = slots_[static_cast<std::size_t>(id)].mass;
     if (mass == 0.0f) continue;
-    output.write(common::compound_line(compounds_.compound_name(id), mass));
+    line_.assign(compounds_.name_field(id));
+    common::append_exponent(line_, mass, 10, 4);
+    output.write(line_);
   }
   ++written_;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +55,8 @@ class Converter {
   std::vector<int> order_;
   std::uint32_t generation_ = 0;
   float total_ = 0.0f;
-  Name16 code_;  // code of the profile in progress
+  Name16 code_;       // code of the profile in progress
+  std::string line_;  // the compound line being written
   std::int32_t written_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/list_form.h"
+#include "common/profile_file.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
 #include "common/stsubs.h"
@@ -77,7 +78,10 @@ void CompoundTable::add(const Name16& uid_text, const Name16& compound, float fr
                         std::string_view line, common::Console& console) {
   const int index = static_cast<int>(entries_.size());
   const auto [it, added] = compound_ids_.try_emplace(compound, static_cast<int>(names_.size()));
-  if (added) names_.push_back(compound);
+  if (added) {
+    names_.push_back(compound);
+    name_fields_.push_back(common::compound_name_field(compound));
+  }
   entries_.push_back(Entry{it->second, fraction});
 
   // A new run starts whenever the UID differs from the one on the line before.
@@ -140,11 +144,25 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
   }
 }
 
-const Name16* SaroadTable::find(const Name16& species_id) const {
+const SaroadTable::Entry* SaroadTable::find_entry(const Name16& species_id) const {
   const std::string_view id = species_id.view();
   if (common::significant_length(id) > SarCode::width()) return nullptr;
   const auto it = index_.find(SarCode(id.substr(0, SarCode::width())));
-  return it == index_.end() ? nullptr : &entries_[static_cast<std::size_t>(it->second)].uid;
+  return it == index_.end() ? nullptr : &entries_[static_cast<std::size_t>(it->second)];
+}
+
+const Name16* SaroadTable::find(const Name16& species_id) const {
+  const Entry* e = find_entry(species_id);
+  return e == nullptr ? nullptr : &e->uid;
+}
+
+void SaroadTable::link(const CompoundTable& compounds) {
+  for (Entry& e : entries_) e.run = compounds.find(e.uid);
+}
+
+SaroadTable::Match SaroadTable::find_run(const Name16& species_id) const {
+  const Entry* e = find_entry(species_id);
+  return e == nullptr ? Match{} : Match{&e->uid, e->run};
 }
 
 }  // namespace prep

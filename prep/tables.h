@@ -63,6 +63,10 @@ class CompoundTable {
   int compound_id(int i) const { return entries_[static_cast<std::size_t>(i)].compound; }
   float fraction(int i) const { return entries_[static_cast<std::size_t>(i)].fraction; }
   const Name16& compound_name(int id) const { return names_[static_cast<std::size_t>(id)]; }
+  // The name field of the compound's lines in the compound profile file
+  // (quoted and padded as common::compound_name_field makes it), made once
+  // when the compound is first seen.
+  std::string_view name_field(int id) const { return name_fields_[static_cast<std::size_t>(id)]; }
   int compound_count() const { return static_cast<int>(names_.size()); }
 
   int entry_count() const { return static_cast<int>(entries_.size()); }
@@ -79,7 +83,8 @@ class CompoundTable {
            common::Console& console);
 
   std::vector<Entry> entries_;
-  std::vector<Name16> names_;  // compound names by id
+  std::vector<Name16> names_;             // compound names by id
+  std::vector<std::string> name_fields_;  // their name fields, by id
   std::unordered_map<Name16, int, common::Name16Hash> compound_ids_;
   std::vector<Name16> uids_;    // UID list, one per run, in file order
   std::vector<UidRange> runs_;  // the runs' entry ranges
@@ -101,6 +106,17 @@ class SaroadTable {
   // 16 never matches.
   const Name16* find(const Name16& species_id) const;
 
+  // Gives every entry the first run of its UID in the compound table, so that
+  // a species ID reaches its compounds in one lookup (find_run). Call once
+  // both tables are loaded.
+  void link(const CompoundTable& compounds);
+  // As find, with the run of the UID (null when the UID has no assignment).
+  struct Match {
+    const Name16* uid = nullptr;
+    const UidRange* run = nullptr;
+  };
+  Match find_run(const Name16& species_id) const;
+
   int entry_count() const { return static_cast<int>(entries_.size()); }
 
  private:
@@ -112,7 +128,9 @@ class SaroadTable {
   struct Entry {
     SarCode code;
     Name16 uid;
+    const UidRange* run = nullptr;  // set by link
   };
+  const Entry* find_entry(const Name16& species_id) const;
   std::vector<Entry> entries_;
   std::unordered_map<SarCode, int, CodeHash> index_;  // first entry of each code
 };

@@ -57,6 +57,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   if (!direct_mode(sar_type)) {
     saroad.emplace();
     saroad->load(sar_type.view(), console);
+    saroad->link(compounds);
   }
 
   // The database file must exist before the output file is created.
