@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "assign/quorvel.h"
+#include "common/platform.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
+  common::binary_standard_streams();
+  const std::vector<std::string> args = common::program_arguments(argc, argv);
   common::StdConsole console;
   return console.finish("Quorvel", assign::run_quorvel(args, console));
 }

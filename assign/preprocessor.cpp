@@ -5,6 +5,7 @@
 
 #include "assign/run_program.h"
 #include "common/list_form.h"
+#include "common/platform.h"
 #include "common/profile_file.h"
 #include "common/stsubs.h"
 
@@ -41,7 +42,7 @@ std::string preprocessor_output_name(std::string_view text) {
 std::unique_ptr<common::LineReader> PreprocessorRun::run(std::string_view argument_text) {
   const std::string output = preprocessor_output_name(argument_text);
   // The file read afterwards must be one this run wrote.
-  if (common::file_readable(output)) std::remove(output.c_str());
+  if (common::file_readable(output)) common::remove_file(output);
 
   console_.flush();  // our lines before the pre-processor's
   const ProgramResult result = run_program(program_, split_words(argument_text));

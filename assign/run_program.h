@@ -27,4 +27,12 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
 // (looked up on PATH when started).
 std::string locate_program(const std::string& name, const std::string& argv0);
 
+// The command line that hands `words` (the program first) to a Windows
+// program unchanged under the system's argument rules: a word that is empty
+// or holds a blank, tab or double quotation mark is enclosed in quotation
+// marks; inside, a quotation mark is escaped with a backslash and the
+// backslashes before an escaped or the closing mark are doubled. No other
+// character is special: no command interpreter reads the line.
+std::string windows_command_line(const std::vector<std::string>& words);
+
 }  // namespace assign

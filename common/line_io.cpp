@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/platform.h"
+
 namespace common {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kWriteChunk = 1 << 16;
 
 std::FILE* open_for_reading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = open_file(path, "rb");
   if (f == nullptr) return nullptr;
   struct stat st {};
   if (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -102,7 +104,7 @@ bool LineReader::next(std::string& line, std::size_t max_width) {
 }
 
 std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = open_file(path, "wb");
   if (f == nullptr) throw IoFailure("cannot create", path, reason(errno));
   return std::unique_ptr<RecordWriter>(new RecordWriter(f, path));
 }

@@ -16,27 +16,39 @@ A case is a directory:
   bin/              optional: the program is run from a directory of its own
                     holding a copy of it and these files (say, a stand-in for
                     the pre-processor), with PATH set to /usr/bin:/bin only
+  posix_only        optional: the reason the case cannot run on Windows (it
+                    needs a POSIX feature: a shell-script stand-in, a signal,
+                    a symbolic link, ...)
 The program is chosen by the name of the case's parent directory (quorvel,
 tindrel or mechgen). With --update, the outputs of the run are written into expect/.
+
+For Windows builds, --windows runs the programs' .exe files, prefixed with the
+command given by --run-with (say, wine), and skips posix_only cases with exit
+status 77 after printing the reason.
 """
 import argparse
 import filecmp
 import os
+import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
 
 
+SKIPPED = 77
+
+
 def read_args(case):
+    """The arguments as bytes, exactly as the file holds them."""
     path = os.path.join(case, "args")
     if not os.path.exists(path):
         return []
     with open(path, "rb") as f:
-        data = f.read().decode("latin-1")
-    if data.endswith("\n"):
+        data = f.read()
+    if data.endswith(b"\n"):
         data = data[:-1]
-    return data.split("\n") if data != "" or os.path.getsize(path) > 0 else []
+    return data.split(b"\n") if data != b"" or os.path.getsize(path) > 0 else []
 
 
 def copy_tree(src, dst):
@@ -66,12 +78,21 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True, help="directory holding Quorvel and Tindrel")
     ap.add_argument("--update", action="store_true")
+    ap.add_argument("--windows", action="store_true", help="the programs are Windows builds")
+    ap.add_argument("--run-with", default="", help="command that runs the programs (say, wine)")
     ap.add_argument("case")
     opts = ap.parse_args()
 
     case = os.path.abspath(opts.case)
+    posix_only = os.path.join(case, "posix_only")
+    if opts.windows and os.path.exists(posix_only):
+        with open(posix_only) as f:
+            print("skipped on Windows: %s" % f.read().strip())
+        return SKIPPED
     program = os.path.basename(os.path.dirname(case))
     exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel", "mechgen": "mechgen"}[program])
+    if opts.windows:
+        exe += ".exe"
     fixtures_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 
     work = tempfile.mkdtemp(prefix="cli_case_")
@@ -95,7 +116,8 @@ def main():
                 shutil.copy2(os.path.join(case, "bin", name), own_bin)
             exe = os.path.join(own_bin, os.path.basename(exe))
             env = dict(os.environ, PATH="/usr/bin:/bin")
-        run = subprocess.run([exe] + read_args(case), cwd=work, stdin=subprocess.DEVNULL,
+        command = [os.fsencode(w) for w in shlex.split(opts.run_with)]
+        run = subprocess.run(command + [os.fsencode(exe)] + read_args(case), cwd=work, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
                              env=env)
         after = snapshot(work)

@@ -135,6 +135,7 @@ TEST(CompoundLineReader, WalksAProfileOfAFile) {
   std::ofstream(path, std::ios::binary) << "no end of header\r\n";
   file = LineReader::open(path.string());
   EXPECT_FALSE(skip_header_section(*file));
+  file.reset();  // an open file cannot be removed on every system
   std::filesystem::remove(path);
 }
 

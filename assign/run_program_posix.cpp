@@ -1,5 +1,3 @@
-#include "assign/run_program.h"
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+
+#include "assign/run_program.h"
 
 extern char** environ;
 

@@ -1,0 +1,42 @@
+// The few operations whose system interface differs between POSIX systems
+// and Windows: opening and removing files by name, the standard streams and
+// the command line. Everything else in the programs is the same on both.
+//
+// File names are byte strings as the user gave them. On Windows they are
+// read as UTF-8 (the command line arrives that way, see program_arguments);
+// a name that is not valid UTF-8 is read in the system's ANSI code page, as
+// text written by older Windows editors holds it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Opens a file in binary mode ("rb" or "wb"). A program the run starts does
+// not inherit it. Null with errno set when it cannot be opened.
+std::FILE* open_file(const std::string& path, const char* mode);
+
+// Removes a file: 0, or the errno value of the failure.
+int remove_file(const std::string& path);
+
+// Standard input, output and error pass bytes unchanged (Windows would
+// otherwise add a CR before every LF written).
+void binary_standard_streams();
+
+// The command line, one string per word, the program name first; on Windows
+// as UTF-8 from the system's wide-character command line, so that no
+// character outside the ANSI code page is lost.
+std::vector<std::string> program_arguments(int argc, char** argv);
+
+#ifdef _WIN32
+// UTF-8 (or, when not valid UTF-8, ANSI code page) text to UTF-16 and back.
+std::wstring widen(std::string_view text);
+std::string narrow(std::wstring_view text);
+// The system's message for an error code from GetLastError.
+std::string system_message(unsigned long code);
+#endif
+
+}  // namespace common
