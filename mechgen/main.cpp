@@ -1,10 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "common/platform.h"
 #include "mechgen/mechgen.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
+  common::binary_standard_streams();
+  const std::vector<std::string> args = common::program_arguments(argc, argv);
   common::StdConsole console;
   return console.finish("mechgen", mechgen::run_mechgen(args, console));
 }
