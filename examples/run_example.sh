@@ -6,6 +6,8 @@
 #   3. Quorvel woodstove.EMC DEMO woodstove   a single-profile ".EMC" input
 #   4. Quorvel database.txt DEMO speciate     an INPUT= line: Tindrel converts the
 #                                             database file examples/prep/speciate4.txt
+#   5. runreport example.CSV example.GSP example.html DEMOMS.DAT
+#                                             the report page of run 1
 # and prints the console output, exit status and output files of each run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -36,6 +38,13 @@ quorvel params.txt DEMO3 example3
 quorvel woodstove.EMC DEMO woodstove
 quorvel database.txt DEMO speciate
 
+echo "== runreport example.CSV example.GSP example.html DEMOMS.DAT"
+status=0
+"$bin/runreport" example.CSV example.GSP example.html DEMOMS.DAT || status=$?
+echo "== exit status $status"
+[ "$status" -eq 0 ] || overall=$status
+echo
+
 echo "== outputs are in $run:"
-(cd "$run" && ls -1 ./*.GSP ./*.CSV ./*.OBX)
+(cd "$run" && ls -1 ./*.GSP ./*.CSV ./*.OBX ./*.html)
 exit "$overall"
