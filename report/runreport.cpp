@@ -130,7 +130,7 @@ void write_scratch(std::FILE* file, std::string_view text) {
     throw common::IoFailure("cannot write", "a scratch file", "write failed");
 }
 
-int make_report(std::span<const std::string> args) {
+common::ExitStatus make_report(std::span<const std::string> args) {
   PageSources sources;
   sources.summary_path = args[1];
   sources.gspro_path = args[2];
@@ -187,7 +187,7 @@ int make_report(std::span<const std::string> args) {
     throw;
   }
   if (std::fclose(out) != 0) throw common::IoFailure("cannot write", out_path, "close failed");
-  return 0;
+  return common::ExitStatus::kSuccess;
 }
 
 }  // namespace
@@ -209,18 +209,22 @@ void write_usage(common::Console& console) {
 }
 
 int run_runreport(std::span<const std::string> args, common::Console& console) {
-  return common::run_to_exit_status(kProgram, console, [&]() -> int {
-    if (args.size() < 4) {
-      write_usage(console);
-      return 2;
-    }
-    try {
-      return make_report(args);
-    } catch (const BadInput& bad) {
-      console.err(std::string(kProgram) + ": " + bad.message);
-      return 1;
-    }
-  });
+  // The page is closed where it is written; nothing is left open here.
+  return common::run_to_exit_status(
+      kProgram, console,
+      [&]() -> common::ExitStatus {
+        if (args.size() < 4) {
+          write_usage(console);
+          return common::ExitStatus::kFailure;
+        }
+        try {
+          return make_report(args);
+        } catch (const BadInput& bad) {
+          console.err(std::string(kProgram) + ": " + bad.message);
+          return common::ExitStatus::kInputFailure;
+        }
+      },
+      [] {});
 }
 
 }  // namespace report
