@@ -15,6 +15,7 @@
 #include "assign/usage.h"
 #include "common/fixed_text.h"
 #include "common/list_form.h"
+#include "common/program_info.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
 
@@ -87,6 +88,16 @@ struct OutputFiles {
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
                        OutputFiles& outputs) {
+  switch (common::info_request(args)) {
+    case common::InfoRequest::kHelp:
+      write_usage(console);
+      return common::ExitStatus::kSuccess;
+    case common::InfoRequest::kVersion:
+      console.out(common::version_line("Quorvel"));
+      return common::ExitStatus::kSuccess;
+    case common::InfoRequest::kNone:
+      break;
+  }
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.

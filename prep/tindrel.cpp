@@ -6,6 +6,7 @@
 #include "common/fixed_text.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
+#include "common/program_info.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
 #include "prep/conversion.h"
@@ -34,6 +35,16 @@ bool direct_mode(const common::FixedText<4>& sar_type) {
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
                        std::unique_ptr<common::RecordWriter>& output) {
+  switch (common::info_request(args)) {
+    case common::InfoRequest::kHelp:
+      write_usage(console);
+      return common::ExitStatus::kSuccess;
+    case common::InfoRequest::kVersion:
+      console.out(common::version_line("Tindrel"));
+      return common::ExitStatus::kSuccess;
+    case common::InfoRequest::kNone:
+      break;
+  }
   // Arguments and output name.
   const std::string_view input_arg = argument(args, 1);
   if (missing(input_arg)) {
