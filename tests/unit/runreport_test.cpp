@@ -15,6 +15,7 @@
 
 #include "report/run_digest.h"
 #include "report/summary_rows.h"
+#include "tests/unit/scratch_dir_fixture.h"
 
 namespace report {
 namespace {
@@ -140,21 +141,9 @@ TEST(ClassSplit, MixtureMassIsTakenOutOfTheAssignedShare) {
   EXPECT_NEAR(split[kUnknown], 0.13, 1e-12);
 }
 
-class ReportRun : public ::testing::Test {
+class ReportRun : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    std::string name("runreport_test_");
-    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = fs::temp_directory_path() / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
+  ReportRun() : ScratchDirTest("runreport_test_") {}
   static void write(const char* name, const std::string& text) {
     std::ofstream(name, std::ios::binary) << text;
   }
@@ -168,10 +157,6 @@ class ReportRun : public ::testing::Test {
     return run_runreport(args, console_);
   }
   common::CaptureConsole console_;
-
- private:
-  fs::path saved_;
-  fs::path dir_;
 };
 
 TEST_F(ReportRun, PageShowsCountsFlagsAndEscapedNames) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/profile_file.h"
+#include "tests/unit/scratch_dir_fixture.h"
 
 namespace prep {
 namespace {
@@ -29,21 +30,9 @@ std::string padded(std::string line, std::size_t width) {
   return line;
 }
 
-class TindrelRun : public ::testing::Test {
+class TindrelRun : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    std::string name("tindrel_test_");
-    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = fs::temp_directory_path() / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
+  TindrelRun() : ScratchDirTest("tindrel_test_") {}
 
   static void write(const std::string& name, const std::vector<std::string>& lines) {
     std::ofstream f(name, std::ios::binary);
@@ -68,10 +57,6 @@ class TindrelRun : public ::testing::Test {
   const std::string& out() const { return console_.stdout_text; }
 
   common::CaptureConsole console_;
-
- private:
-  fs::path saved_;
-  fs::path dir_;
 };
 
 TEST_F(TindrelRun, CompoundTableHolds16000EntriesIn4000Uids) {
