@@ -10,11 +10,6 @@ using common::ListLine;
 
 namespace {
 
-// The first character of a line as read into its blank-padded buffer.
-char first_char(const std::string& line) {
-  return line.empty() ? ' ' : line[0];
-}
-
 bool starts_with_padded(const std::string& line, std::string_view word) {
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char c = i < line.size() ? line[i] : ' ';
@@ -24,7 +19,7 @@ bool starts_with_padded(const std::string& line, std::string_view word) {
 }
 
 // Profile lines may name files of any length the 80 scanned columns hold.
-constexpr int kFileNameWidth = static_cast<int>(common::kInputLineWidth);
+constexpr int kFileNameWidth = static_cast<int>(common::kAssignerLineWidth);
 
 }  // namespace
 
@@ -66,13 +61,12 @@ void InputWalk::process() {
 
 void InputWalk::profile_lines() {
   for (;;) {
-    if (!current().next(line_, common::kInputLineWidth)) {
+    if (!current().next(line_, common::kAssignerLineWidth)) {
       if (!nested_) return;
       nested_.reset();
       continue;
     }
-    const char c = first_char(line_);
-    if (c == ' ' || c == '!' || c == '.') continue;
+    if (common::is_comment_line(line_) || common::begins_with_point(line_)) continue;
     if (starts_with_padded(line_, "INPUT=")) {
       if (nested_) data_error(ListLine().text("Can't have recursive INPUT's"));
       const std::string_view text = common::trim_trailing(line_);
@@ -99,12 +93,13 @@ void InputWalk::profile_lines() {
 }
 
 void InputWalk::profile(const common::Name16& name, int name_length) {
-  if (header_skip_ && !common::skip_header_section(current()))
+  if (header_skip_ && !common::skip_header_section(current(), common::kAssignerLineWidth))
     data_error(ListLine().text("No data in ").text(current_file_));
   assigner_.begin(name, name_length, current_file_);
-  common::CompoundLine compound;
   for (;;) {
-    if (!current().next(line_, common::kInputLineWidth)) {
+    const common::NextLine next = common::next_compound_line(current(), compound_);
+    if (next == common::NextLine::kSeparator) break;
+    if (next == common::NextLine::kEnd) {
       if (nested_) {
         nested_.reset();
       } else {
@@ -112,12 +107,8 @@ void InputWalk::profile(const common::Name16& name, int name_length) {
       }
       break;
     }
-    const char c = first_char(line_);
-    if (c == ' ' || c == '!') continue;
-    if (c == '.') break;
-    if (!common::split_compound_line(line_, compound)) continue;
-    if (compound.mass_error) assigner_.reading_error(line_, !nested_);
-    assigner_.add(compound.name, compound.mass);
+    if (compound_.mass_error) assigner_.reading_error(compound_.line, !nested_);
+    assigner_.add(compound_.name, compound_.mass);
   }
   assigner_.end();
 }

@@ -12,6 +12,7 @@
 #include "assign/profile_assigner.h"
 #include "common/line_io.h"
 #include "common/list_form.h"
+#include "common/profile_file.h"
 
 namespace assign {
 
@@ -49,7 +50,8 @@ class InputWalk {
   ProfileAssigner& assigner_;
   Preprocessor& preprocessor_;
   common::Console& console_;
-  std::string line_;
+  std::string line_;               // a line between profiles
+  common::CompoundLine compound_;  // a line inside a profile
   std::string current_file_;
   bool header_skip_ = false;
   bool end_of_primary_ = false;

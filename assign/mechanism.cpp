@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "assign/run_names.h"
+#include "common/data_file.h"
 #include "common/list_form.h"
 #include "common/number_read.h"
 #include "common/record_layout.h"
@@ -67,10 +69,10 @@ class AssignmentLoader {
   [[noreturn]] void not_consistent() {
     console_.out(ListLine()
                      .text("Model species listed in ")
-                     .text(mech_id_)
-                     .text("ASN.DAT and ")
-                     .text(mech_id_)
-                     .text("MS.DAT not consistent"));
+                     .text(assignment_file_name(mech_id_))
+                     .text(" and ")
+                     .text(model_species_file_name(mech_id_))
+                     .text(" not consistent"));
     end(common::ExitStatus::kInputFailure);
   }
   // The file ends before the column-name record: a data error without a
@@ -80,7 +82,8 @@ class AssignmentLoader {
     end(common::ExitStatus::kFailure);
   }
   [[noreturn]] void bad_record(const std::string& line) {
-    console_.out(ListLine().text("Error reading data in file = ").text(mech_id_).text("ASN.DAT"));
+    console_.out(
+        ListLine().text("Error reading data in file = ").text(assignment_file_name(mech_id_)));
     console_.out(ListLine().text(common::trim_trailing(line)));
     end(common::ExitStatus::kInputFailure);
   }
@@ -106,7 +109,7 @@ MechanismAssignments AssignmentLoader::load() {
   read_header();
   if (format_ == RecordFormat::kThree) check_column_names();
   std::string line;
-  while (file_->next(line, kLineWidth)) read_record(line);
+  while (file_->next(line, common::kAssignerLineWidth)) read_record(line);
   file_.reset();
   return std::move(tables_);
 }
@@ -114,8 +117,8 @@ MechanismAssignments AssignmentLoader::load() {
 void AssignmentLoader::read_header() {
   std::string line;
   for (;;) {
-    if (!file_->next(line, kLineWidth)) bad_header();
-    if (!line.empty() && line[0] == '.') break;
+    if (!file_->next(line, common::kAssignerLineWidth)) bad_header();
+    if (common::begins_with_point(line)) break;
     if (has_keyword(line, "FORMAT=1")) {
       format_ = RecordFormat::kOne;
       columns_ = 1;
@@ -187,7 +190,8 @@ void AssignmentLoader::check_column_names() {
   std::vector<InValue> values;
   for (int i = 0; i < numspec_; ++i)
     values.push_back(InValue::text(names[static_cast<std::size_t>(i)].data(), 16));
-  if (layout.read_file(*file_, kLineWidth, values) != ReadOutcome::kNormal) missing_column_names();
+  if (layout.read_file(*file_, common::kAssignerLineWidth, values) != ReadOutcome::kNormal)
+    missing_column_names();
   for (int i = 0; i < numspec_; ++i) {
     const Name16& name = names[static_cast<std::size_t>(i)];
     if (!(name == species_[i].name)) {
@@ -331,14 +335,13 @@ CompoundTable::CompoundTable() {
 }
 
 int CompoundTable::find(const Name16& name) const {
-  const auto it = first_index_.find(name);
-  return it == first_index_.end() ? -1 : it->second;
+  return first_index_.find(name).value_or(-1);
 }
 
 int CompoundTable::append(const Compound& compound) {
   const int index = size();
   entries_.push_back(compound);
-  first_index_.emplace(compound.name, index);  // an earlier entry of the name stays first
+  first_index_.insert(compound.name, index);
   return index;
 }
 

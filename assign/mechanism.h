@@ -15,10 +15,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "assign/model_species.h"
+#include "common/first_match_index.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
 
@@ -72,7 +72,7 @@ class CompoundTable {
 
  private:
   std::vector<Compound> entries_;
-  std::unordered_map<common::Name16, int, common::Name16Hash> first_index_;
+  common::FirstMatchIndex<16> first_index_;
 };
 
 // Storage for all kMaxAssignments entries is taken up front, so spans of

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/data_file.h"
 #include "common/list_form.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
@@ -12,14 +13,9 @@ namespace {
 using common::ListLine;
 using common::Name16;
 
-// The end of the header section: a point in column 1 and nothing else.
-bool ends_header(const std::string& line) {
-  return !line.empty() && line[0] == '.' && common::significant_length(line) == 1;
-}
-
-// Blank lines, and lines beginning with a blank or "!", are not data.
-bool is_comment(const std::string& line) {
-  return line.empty() || line[0] == ' ' || line[0] == '!';
+// This file's header ends only at a point in column 1 with nothing after it.
+bool point_alone(std::string_view line) {
+  return common::begins_with_point(line) && common::significant_length(line) == 1;
 }
 
 [[noreturn]] void read_failure(const std::string& path, const std::string& line,
@@ -42,14 +38,13 @@ ModelSpeciesTable::ModelSpeciesTable() {
 }
 
 int ModelSpeciesTable::find(const Name16& name) const {
-  const auto it = first_index_.find(name);
-  return it == first_index_.end() ? -1 : it->second;
+  return first_index_.find(name).value_or(-1);
 }
 
 int ModelSpeciesTable::append(const Name16& name, float mw) {
   const int index = size();
   entries_.push_back({name, static_cast<int>(name.length()), mw});
-  first_index_.emplace(name, index);  // an earlier entry of the name stays first
+  first_index_.insert(name, index);
   return index;
 }
 
@@ -68,16 +63,9 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
 
   ModelSpeciesTable table;
   std::string line;
-  bool header_ended = false;
-  while (file->next(line, kLineWidth)) {
-    if (ends_header(line)) {
-      header_ended = true;
-      break;
-    }
-  }
-  if (header_ended) {
-    while (file->next(line, kLineWidth)) {
-      if (is_comment(line)) continue;
+  if (common::skip_header_section(*file, common::kAssignerLineWidth, point_alone)) {
+    while (file->next(line, common::kAssignerLineWidth)) {
+      if (common::is_comment_line(line)) continue;
       const Name16 name(line);
       float mw = 0.0f;
       if (mw_layout.read_buffer(line, {common::InValue::real(mw)}) != common::ReadOutcome::kNormal)

@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/capacities.h"
+#include "common/first_match_index.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
 
@@ -20,9 +20,6 @@ namespace assign {
 
 // Capacity of the model species table.
 inline constexpr int kMaxModelSpecies = common::capacity::kMaxMs;  // MAXMS
-
-// Lines of every input file are read whole into a field of this width.
-inline constexpr std::size_t kLineWidth = 250;
 
 struct ModelSpecies {
   common::Name16 name;
@@ -58,7 +55,7 @@ class ModelSpeciesTable {
 
  private:
   std::vector<ModelSpecies> entries_;
-  std::unordered_map<common::Name16, int, common::Name16Hash> first_index_;
+  common::FirstMatchIndex<16> first_index_;
 };
 
 // Loads the model species file `path`. On any failure writes its messages to

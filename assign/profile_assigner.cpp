@@ -1,5 +1,6 @@
 #include "assign/profile_assigner.h"
 
+#include "assign/run_names.h"
 #include "common/list_form.h"
 #include "common/number_format.h"
 #include "common/run_end.h"
@@ -21,7 +22,7 @@ bool named(const Name16& n, std::string_view word_and_blank) {
 ProfileAssigner::ProfileAssigner(MechanismTables& tables, std::string_view mech_id,
                                  GsproWriter& gspro, CsvSummary& csv, common::Console& console)
     : tables_(tables),
-      asn_file_(std::string(mech_id) + "ASN.DAT"),
+      asn_file_(assignment_file_name(mech_id)),
       gspro_(gspro),
       csv_(csv),
       console_(console),

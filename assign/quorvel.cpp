@@ -101,9 +101,9 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
-  MechanismTables tables =
-      load_mechanism_tables(model_species_file_name(a.mech_id), assignment_file_name(a.mech_id),
-                            a.mech_id.trimmed(), console);
+  MechanismTables tables = load_mechanism_tables(model_species_file_name(a.mech_id.trimmed()),
+                                                 assignment_file_name(a.mech_id.trimmed()),
+                                                 a.mech_id.trimmed(), console);
   // Phases 4 and 5: the output files.
   CsvSummary& csv =
       outputs.csv.emplace(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);

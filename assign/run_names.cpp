@@ -12,12 +12,12 @@ OutputNames form_output_names(std::string_view out_file) {
   return {std::string(out_file) + ".GSP", std::string(out_file) + ".CSV"};
 }
 
-std::string model_species_file_name(const MechId& mech_id) {
-  return std::string(mech_id.trimmed()) + "MS.DAT";
+std::string model_species_file_name(std::string_view mech_id) {
+  return std::string(mech_id) + "MS.DAT";
 }
 
-std::string assignment_file_name(const MechId& mech_id) {
-  return std::string(mech_id.trimmed()) + "ASN.DAT";
+std::string assignment_file_name(std::string_view mech_id) {
+  return std::string(mech_id) + "ASN.DAT";
 }
 
 }  // namespace assign

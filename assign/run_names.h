@@ -20,7 +20,10 @@ OutputNames form_output_names(std::string_view out_file);
 
 // The mechanism identifier is a 16-character field: a longer one is cut.
 using MechId = common::FixedText<16>;
-std::string model_species_file_name(const MechId& mech_id);
-std::string assignment_file_name(const MechId& mech_id);
+// The mechanism's files, from its identifier without trailing blanks: the
+// model species file MechID + "MS.DAT" and the mechanism assignment file
+// MechID + "ASN.DAT". Messages name them the same way.
+std::string model_species_file_name(std::string_view mech_id);
+std::string assignment_file_name(std::string_view mech_id);
 
 }  // namespace assign

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,11 +52,5 @@ class FixedText {
 };
 
 using Name16 = FixedText<16>;
-
-struct Name16Hash {
-  std::size_t operator()(const Name16& n) const noexcept {
-    return std::hash<std::string_view>{}(n.view());
-  }
-};
 
 }  // namespace common

@@ -5,13 +5,6 @@
 namespace common {
 namespace {
 
-bool comment_line(std::string_view line) {
-  return line.empty() || line[0] == ' ' || line[0] == '!';
-}
-bool separator(std::string_view line) {
-  return !line.empty() && line[0] == '.';
-}
-
 // Characters that would split a name or end its line early when unquoted.
 bool needs_quotes(std::string_view name) {
   if (!name.empty() && name.front() == '.') return true;  // would read as a separator line
@@ -19,14 +12,6 @@ bool needs_quotes(std::string_view name) {
 }
 
 }  // namespace
-
-bool skip_header_section(LineReader& file) {
-  std::string line;
-  while (file.next(line, kInputLineWidth)) {
-    if (separator(line)) return true;
-  }
-  return false;
-}
 
 ProfileName read_profile_name(std::string_view line, bool with_file, int file_width) {
   ProfileName p;
@@ -50,16 +35,17 @@ bool split_compound_line(std::string_view line, CompoundLine& out) {
 }
 
 NextLine next_compound_line(LineReader& file, CompoundLine& out) {
-  while (file.next(out.line, kInputLineWidth)) {
-    if (comment_line(out.line)) continue;
-    if (separator(out.line)) return NextLine::kSeparator;
+  while (file.next(out.line, kAssignerLineWidth)) {
+    if (is_comment_line(out.line)) continue;
+    if (begins_with_point(out.line)) return NextLine::kSeparator;
     if (split_compound_line(out.line, out)) return NextLine::kCompound;
   }
   return NextLine::kEnd;
 }
 
 std::string compound_profile_file_name(std::string_view output_argument) {
-  if (output_argument.empty() || output_argument.front() == ' ') return "TMP.OBX";
+  if (output_argument.empty() || output_argument.front() == ' ')
+    return std::string(kDefaultCompoundProfileFile);
   std::string name(trim_trailing(output_argument));
   if (!name.ends_with(".OBX")) name.append(".OBX");
   return name;

@@ -11,20 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/data_file.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
 #include "common/stsubs.h"
 
 namespace common {
 
-// Width to which the assigner reads every input line.
-constexpr std::size_t kInputLineWidth = 250;
-// Columns of a profile or compound line that are split into fields.
-constexpr int kFieldScanColumns = 80;
-
-// Reads lines up to and including the first whose first character is ".".
-// Returns false when the end of the file comes first.
-bool skip_header_section(LineReader& file);
+// The file the pre-processor writes when no output name is given.
+inline constexpr std::string_view kDefaultCompoundProfileFile = "TMP.OBX";
 
 struct ProfileName {
   Name16 name;
@@ -45,8 +40,9 @@ struct CompoundLine {
 
 enum class NextLine { kCompound, kSeparator, kEnd };
 
-// Reads lines, skipping comment lines and lines whose field 1 is empty, up to
-// a compound line, a separator line (consumed) or the end of the file.
+// Reads lines (to the assigner's line width), skipping comment lines and
+// lines whose field 1 is empty, up to a compound line, a separator line
+// (consumed) or the end of the file.
 NextLine next_compound_line(LineReader& file, CompoundLine& out);
 
 // Splits one compound line (already known not to be a comment or separator).

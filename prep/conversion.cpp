@@ -1,5 +1,6 @@
 #include "prep/conversion.h"
 
+#include "common/data_file.h"
 #include "common/list_form.h"
 #include "common/number_format.h"
 #include "common/profile_file.h"
@@ -11,7 +12,6 @@ namespace {
 
 using common::ListLine;
 
-constexpr int kScanColumns = 80;
 constexpr int kFields = 3;
 
 // One database record: profile code, species ID, mass.
@@ -22,7 +22,7 @@ struct Record {
 };
 
 Record read_record(std::string_view line) {
-  const common::Fields fields = common::scan_fields(line, kFields, kScanColumns);
+  const common::Fields fields = common::scan_fields(line, kFields, common::kFieldScanColumns);
   return {fields.name(1), fields.name(2), fields.real(3)};
 }
 
@@ -30,7 +30,7 @@ Record read_record(std::string_view line) {
 // profile code are passed over. False at the end of the input.
 bool next_record(common::LineReader& input, std::string& line, Record& record) {
   for (;;) {
-    if (!input.next(line, kLineWidth)) return false;
+    if (!input.next(line, common::kPreprocessorLineWidth)) return false;
     if (!line.empty() && line[0] == '!') continue;
     record = read_record(line);
     if (record.code.length() != 0) return true;
@@ -121,7 +121,7 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
   // Before the first profile, a line whose profile code is empty or begins
   // with a blank is passed over.
   do {
-    if (!input.next(line, kLineWidth)) return written_;
+    if (!input.next(line, common::kPreprocessorLineWidth)) return written_;
     record = read_record(line);
   } while (record.code.blank());
 

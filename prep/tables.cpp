@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/data_file.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
 #include "common/record_layout.h"
@@ -13,29 +14,21 @@ namespace {
 
 using common::ListLine;
 
-// Data lines start in column 1: a line beginning with a blank or "!" (or an
-// empty line, which reads as all blanks) is a comment.
-bool comment_line(std::string_view line) {
-  return line.empty() || line[0] == ' ' || line[0] == '!';
-}
+using common::kPreprocessorLineWidth;
 
-// Skips the first line, whatever it holds, and then every line up to and
-// including the end-of-header line (the first one beginning with a point).
+// Skips the first line, whatever it holds, and then the header section.
 // Returns false when the file ends first.
 bool skip_header(common::LineReader& file) {
   std::string line;
-  if (!file.next(line, kLineWidth)) return false;
-  while (file.next(line, kLineWidth)) {
-    if (!line.empty() && line[0] == '.') return true;
-  }
-  return false;
+  return file.next(line, kPreprocessorLineWidth) &&
+         common::skip_header_section(file, kPreprocessorLineWidth);
 }
 
 [[noreturn]] void bad_record(std::string_view line, common::Console& console) {
   console.out(ListLine().text("Error processing data in compound assignment file."));
   // The whole line buffer, trailing blanks included.
   std::string buffer(line);
-  buffer.resize(kLineWidth, ' ');
+  buffer.resize(kPreprocessorLineWidth, ' ');
   console.out(ListLine().text("Bad record is: ").text(buffer));
   throw common::RunEnd{common::ExitStatus::kFailure};
 }
@@ -54,8 +47,8 @@ void CompoundTable::load(const std::string& path, common::Console& console) {
   }
   static const common::Layout record("(2A16,F10.8)");
   std::string line;
-  while (file->next(line, kLineWidth)) {
-    if (comment_line(line)) continue;
+  while (file->next(line, kPreprocessorLineWidth)) {
+    if (common::is_comment_line(line)) continue;
     if (entries_.size() == kMaxSpc) {
       console.out(ListLine().text("TOO MANY UID-TO-COMPOUND ASSIGNMENTS"));
       console.out(ListLine().text("INCREASE MAXSPC IN TINDREL"));
@@ -77,12 +70,12 @@ void CompoundTable::load(const std::string& path, common::Console& console) {
 void CompoundTable::add(const Name16& uid_text, const Name16& compound, float fraction,
                         std::string_view line, common::Console& console) {
   const int index = static_cast<int>(entries_.size());
-  const auto [it, added] = compound_ids_.try_emplace(compound, static_cast<int>(names_.size()));
-  if (added) {
+  const int id = compound_ids_.insert(compound, static_cast<int>(names_.size()));
+  if (id == static_cast<int>(names_.size())) {
     names_.push_back(compound);
     name_fields_.push_back(common::compound_name_field(compound));
   }
-  entries_.push_back(Entry{it->second, fraction});
+  entries_.push_back(Entry{id, fraction});
 
   // A new run starts whenever the UID differs from the one on the line before.
   if (uids_.empty() || !(uids_.back() == uid_text)) {
@@ -91,7 +84,7 @@ void CompoundTable::add(const Name16& uid_text, const Name16& compound, float fr
       console.out(ListLine().text("INCREASE MAXUID IN MARVOLIN"));
       bad_record(line, console);
     }
-    uid_index_.try_emplace(uid_text, static_cast<int>(runs_.size()));
+    uid_index_.insert(uid_text, static_cast<int>(runs_.size()));
     uids_.push_back(uid_text);
     runs_.push_back(UidRange{index, index});
   } else {
@@ -107,7 +100,7 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
   const std::string name = file_name(sar_type);
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(name);
   std::string line;
-  if (!file || !file->next(line, kLineWidth)) {
+  if (!file || !file->next(line, kPreprocessorLineWidth)) {
     console.out(ListLine().text("Error opening SAROAD assignment file = ").text(name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
@@ -115,18 +108,10 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
     console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   };
-  bool header_ended = false;
-  while (file->next(line, kLineWidth)) {
-    if (!line.empty() && line[0] == '.') {
-      header_ended = true;
-      break;
-    }
-  }
-  if (!header_ended) no_data();
+  if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
 
-  constexpr int kScanColumns = 80;
-  while (file->next(line, kLineWidth)) {
-    if (comment_line(line)) continue;
+  while (file->next(line, kPreprocessorLineWidth)) {
+    if (common::is_comment_line(line)) continue;
     // The capacity test comes before the line is looked at: a line that
     // would be dropped still overflows a full table.
     if (entries_.size() == kMaxSar) {
@@ -134,12 +119,12 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
       console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
       no_data();
     }
-    const common::Fields fields = common::scan_fields(line, 2, kScanColumns);
+    const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
     Entry e;
     fields.text(1, e.code);
     fields.text(2, e.uid);
     if (e.uid.blank()) continue;  // a code without a UID
-    index_.try_emplace(e.code, static_cast<int>(entries_.size()));
+    index_.insert(e.code, static_cast<int>(entries_.size()));
     entries_.push_back(e);
   }
 }
@@ -147,8 +132,8 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
 const SaroadTable::Entry* SaroadTable::find_entry(const Name16& species_id) const {
   const std::string_view id = species_id.view();
   if (common::significant_length(id) > SarCode::width()) return nullptr;
-  const auto it = index_.find(SarCode(id.substr(0, SarCode::width())));
-  return it == index_.end() ? nullptr : &entries_[static_cast<std::size_t>(it->second)];
+  const std::optional<int> entry = index_.find(SarCode(id.substr(0, SarCode::width())));
+  return entry ? &entries_[static_cast<std::size_t>(*entry)] : nullptr;
 }
 
 const Name16* SaroadTable::find(const Name16& species_id) const {

@@ -14,12 +14,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/capacities.h"
+#include "common/first_match_index.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
 
@@ -33,9 +34,6 @@ using SarCode = common::FixedText<12>;
 inline constexpr int kMaxSpc = common::capacity::kPrepMaxSpc;
 inline constexpr int kMaxUid = common::capacity::kMaxUid;
 inline constexpr int kMaxSar = common::capacity::kMaxSar;
-
-// Width to which every line of the pre-processor's input files is read.
-inline constexpr std::size_t kLineWidth = 255;
 
 inline constexpr const char* kCompoundTableFile = "SPECASN.DAT";
 
@@ -54,8 +52,8 @@ class CompoundTable {
 
   // The first run of the UID, or null when the UID has no assignment.
   const UidRange* find(const Name16& uid) const {
-    const auto it = uid_index_.find(uid);
-    return it == uid_index_.end() ? nullptr : &runs_[static_cast<std::size_t>(it->second)];
+    const std::optional<int> run = uid_index_.find(uid);
+    return run ? &runs_[static_cast<std::size_t>(*run)] : nullptr;
   }
 
   // Entry i: the id of its compound (dense, 0 to compound_count() - 1; all
@@ -85,10 +83,10 @@ class CompoundTable {
   std::vector<Entry> entries_;
   std::vector<Name16> names_;             // compound names by id
   std::vector<std::string> name_fields_;  // their name fields, by id
-  std::unordered_map<Name16, int, common::Name16Hash> compound_ids_;
-  std::vector<Name16> uids_;    // UID list, one per run, in file order
-  std::vector<UidRange> runs_;  // the runs' entry ranges
-  std::unordered_map<Name16, int, common::Name16Hash> uid_index_;  // first run of each UID
+  common::FirstMatchIndex<16> compound_ids_;
+  std::vector<Name16> uids_;               // UID list, one per run, in file order
+  std::vector<UidRange> runs_;             // the runs' entry ranges
+  common::FirstMatchIndex<16> uid_index_;  // first run of each UID
 };
 
 class SaroadTable {
@@ -120,11 +118,6 @@ class SaroadTable {
   int entry_count() const { return static_cast<int>(entries_.size()); }
 
  private:
-  struct CodeHash {
-    std::size_t operator()(const SarCode& c) const noexcept {
-      return std::hash<std::string_view>{}(c.view());
-    }
-  };
   struct Entry {
     SarCode code;
     Name16 uid;
@@ -132,7 +125,7 @@ class SaroadTable {
   };
   const Entry* find_entry(const Name16& species_id) const;
   std::vector<Entry> entries_;
-  std::unordered_map<SarCode, int, CodeHash> index_;  // first entry of each code
+  common::FirstMatchIndex<SarCode::width()> index_;  // first entry of each code
 };
 
 }  // namespace prep

@@ -17,8 +17,6 @@ namespace {
 
 using common::ListLine;
 
-constexpr std::string_view kDefaultOutput = "TMP.OBX";
-
 // An argument counts as missing when it is absent, empty or begins with a
 // blank.
 std::string_view argument(std::span<const std::string> args, std::size_t i) {
@@ -88,7 +86,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   console.out(
       closing.write_one({common::OutValue::integer(profiles), common::OutValue::text(input_file),
                          common::OutValue::text(sar_type.view())}));
-  if (output_name != kDefaultOutput) {
+  if (output_name != common::kDefaultCompoundProfileFile) {
     console.out(ListLine().text("File = ").text(output_name).text(" output."));
   }
   return common::ExitStatus::kSuccess;

@@ -120,7 +120,7 @@ TEST(CompoundLineReader, WalksAProfileOfAFile) {
                                            "0.25\r\n,skip 1\r\nPROPANE 0.75\r\n..\r\nP2\r\n";
   auto file = LineReader::open(path.string());
   ASSERT_TRUE(file);
-  ASSERT_TRUE(skip_header_section(*file));
+  ASSERT_TRUE(skip_header_section(*file, kAssignerLineWidth));
   CompoundLine c;
   ASSERT_EQ(next_compound_line(*file, c), NextLine::kCompound);
   EXPECT_EQ(c.name, Name16("ETHANE"));
@@ -134,7 +134,7 @@ TEST(CompoundLineReader, WalksAProfileOfAFile) {
   file.reset();
   std::ofstream(path, std::ios::binary) << "no end of header\r\n";
   file = LineReader::open(path.string());
-  EXPECT_FALSE(skip_header_section(*file));
+  EXPECT_FALSE(skip_header_section(*file, kAssignerLineWidth));
   file.reset();  // an open file cannot be removed on every system
   std::filesystem::remove(path);
 }

@@ -219,11 +219,11 @@ TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
   const auto file = common::LineReader::open("rt.OBX");
   ASSERT_TRUE(file);
   std::string line;
-  ASSERT_TRUE(file->next(line, common::kInputLineWidth));  // header line
+  ASSERT_TRUE(file->next(line, common::kAssignerLineWidth));  // header line
   for (std::size_t m = 0; m < masses.size(); ++m) {
-    ASSERT_TRUE(file->next(line, common::kInputLineWidth));
+    ASSERT_TRUE(file->next(line, common::kAssignerLineWidth));
     EXPECT_EQ(line, "..");
-    ASSERT_TRUE(file->next(line, common::kInputLineWidth));
+    ASSERT_TRUE(file->next(line, common::kAssignerLineWidth));
     EXPECT_EQ(line, numbered("P", m));
     const float mass = std::stof(masses[m]);
     for (const std::string& name : names) {
