@@ -121,7 +121,11 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, console);
   walk.process();
   walk.close();
-  // Phase 7: the closing step.
+  // Phase 7: the closing step. The closing lines say that both files were
+  // written, so they come only once both have been flushed and closed without
+  // error.
+  csv.write_notes(assigner.mixtures());
+  outputs.close();
   console.out(common::ListLine()
                   .text("Files = ")
                   .text(a.outputs.gspro)
@@ -131,7 +135,6 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   static const common::Layout count_line("(A,I5)");
   console.out(count_line.write_one({common::OutValue::text(" Profiles output ="),
                                     common::OutValue::integer(csv.profiles_output())}));
-  csv.write_notes(assigner.mixtures());
   // A failed pre-processor run was reported when it happened; the run still
   // went on, but must not end as a success.
   return preprocessor.any_failed() ? common::ExitStatus::kFailure : common::ExitStatus::kSuccess;

@@ -149,25 +149,31 @@ void RecordWriter::close() {
 }
 
 void StdConsole::out(std::string_view record) {
-  std::fwrite(record.data(), 1, record.size(), stdout);
-  std::fwrite("\r\n", 1, 2, stdout);
+  if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() ||
+      std::fwrite("\r\n", 1, 2, stdout) != 2)
+    note_error();
+}
+
+void StdConsole::note_error() {
+  if (first_error_ == 0) first_error_ = errno;
 }
 
 void StdConsole::err(std::string_view record) {
-  std::fflush(stdout);
+  flush();
   std::fwrite(record.data(), 1, record.size(), stderr);
   std::fwrite("\r\n", 1, 2, stderr);
   std::fflush(stderr);
 }
 
 void StdConsole::flush() {
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0) note_error();
 }
 
 int StdConsole::finish(std::string_view program, int status) {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  flush();
+  if (!std::ferror(stdout)) return status;
   const std::string message =
-      std::string(program) + ": cannot write standard output: " + reason(errno) + "\r\n";
+      std::string(program) + ": cannot write standard output: " + reason(first_error_) + "\r\n";
   std::fwrite(message.data(), 1, message.size(), stderr);
   return 2;
 }

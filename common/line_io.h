@@ -102,6 +102,10 @@ class StdConsole : public Console {
   // written (say, a full disk behind a redirection), reports that on standard
   // error and gives status 2: a run whose messages were lost has not succeeded.
   int finish(std::string_view program, int status);
+
+ private:
+  void note_error();
+  int first_error_ = 0;  // the reason of the first write that failed
 };
 
 // Collects console output in memory (for tests).

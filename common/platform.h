@@ -22,6 +22,16 @@ std::FILE* open_file(const std::string& path, const char* mode);
 // Removes a file: 0, or the errno value of the failure.
 int remove_file(const std::string& path);
 
+// Makes the process safe to write from, before anything else happens:
+// - any of the descriptors 0-2 that is closed is opened on the null device,
+//   so that no file the run opens can take its place and receive console
+//   lines;
+// - a write to a closed pipe or beyond the file-size limit fails with an
+//   error the run reports, instead of killing the program silently.
+// Nothing to do on Windows: its C runtime keeps descriptors 0-2 reserved, and
+// it has neither signal.
+void prepare_process();
+
 // Standard input, output and error pass bytes unchanged (Windows would
 // otherwise add a CR before every LF written).
 void binary_standard_streams();

@@ -63,6 +63,8 @@ int remove_file(const std::string& path) {
   return ::_wremove(widen(path).c_str()) == 0 ? 0 : errno;
 }
 
+void prepare_process() {}
+
 void binary_standard_streams() {
   ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);

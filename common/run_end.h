@@ -11,6 +11,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -34,12 +35,14 @@ struct RunEnd {
 
 // Runs a program's body, then its close_outputs, and turns the way they
 // ended into the exit status. IoFailure and any other exception are reported
-// on standard error as "<program>: <what>" with status kFailure.
+// on standard error as "<program>: <what>" with status kFailure; memory that
+// ran out as "<program>: out of memory".
 template <typename Body, typename CloseOutputs>
 int run_to_exit_status(std::string_view program, Console& console, Body&& body,
                        CloseOutputs&& close_outputs) {
   const auto report = [&](const std::exception& failure) {
-    console.err(std::string(program) + ": " + failure.what());
+    const bool no_memory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+    console.err(std::string(program) + ": " + (no_memory ? "out of memory" : failure.what()));
     return ExitStatus::kFailure;
   };
   ExitStatus status = ExitStatus::kFailure;

@@ -1,10 +1,6 @@
-#include <string>
-#include <vector>
-
+#include "common/program_main.h"
 #include "report/runreport.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
-  common::StdConsole console;
-  return console.finish("runreport", report::run_runreport(args, console));
+  return common::program_main("runreport", argc, argv, report::run_runreport);
 }

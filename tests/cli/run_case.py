@@ -16,6 +16,10 @@ A case is a directory:
   bin/              optional: the program is run from a directory of its own
                     holding a copy of it and these files (say, a stand-in for
                     the pre-processor), with PATH set to /usr/bin:/bin only
+  shell             optional: a bash script that runs the program in a changed
+                    process environment (closed descriptors, limits, a pipe);
+                    the program and its arguments are "$@", its exit status is
+                    the case's (POSIX only: such a case also needs posix_only)
   posix_only        optional: the reason the case cannot run on Windows (it
                     needs a POSIX feature: a shell-script stand-in, a signal,
                     a symbolic link, ...)
@@ -117,7 +121,10 @@ def main():
             exe = os.path.join(own_bin, os.path.basename(exe))
             env = dict(os.environ, PATH="/usr/bin:/bin")
         command = [os.fsencode(w) for w in shlex.split(opts.run_with)]
-        run = subprocess.run(command + [os.fsencode(exe)] + read_args(case), cwd=work, stdin=subprocess.DEVNULL,
+        command += [os.fsencode(exe)] + read_args(case)
+        if os.path.exists(os.path.join(case, "shell")):
+            command = [b"bash", os.fsencode(os.path.join(case, "shell"))] + command
+        run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
                              env=env)
         after = snapshot(work)
