@@ -1,5 +1,7 @@
 #include "assign/profile_assigner.h"
 
+#include <cmath>
+
 #include "assign/run_names.h"
 #include "common/list_form.h"
 #include "common/number_format.h"
@@ -41,6 +43,7 @@ void ProfileAssigner::begin(const Name16& name, int name_length, const std::stri
 }
 
 void ProfileAssigner::add(const Name16& compound, float m) {
+  if (!std::isfinite(m)) illegal_mass(compound);
   p_.input_wt = p_.input_wt + m;
   ++p_.compounds;
   if (named(compound, "NONVOL ")) {
@@ -112,6 +115,33 @@ void ProfileAssigner::illegal_mw(const Name16& compound) {
   data_error();
 }
 
+void ProfileAssigner::illegal_mass(const Name16& compound) {
+  console_.out(ListLine()
+                   .text("Illegal mass for ")
+                   .text(compound.trimmed())
+                   .text(" in profile ")
+                   .text(p_.name_text()));
+  csv_.write_error_row(p_.name_text(), ",Error");
+  data_error();
+}
+
+void ProfileAssigner::illegal_total() {
+  console_.out(ListLine().text("Illegal total mass for profile ").text(p_.name_text()));
+  csv_.write_error_row(p_.name_text(), ",Error");
+  data_error();
+}
+
+bool ProfileAssigner::figures_finite() const {
+  using std::isfinite;
+  if (!(isfinite(p_.input_wt) && isfinite(p_.asn_frc) && isfinite(p_.unr_frc) &&
+        isfinite(p_.nv_frc) && isfinite(p_.noa_frc) && isfinite(p_.unk_frc) &&
+        isfinite(p_.nvoc_frc / p_.input_wt) && isfinite(p_.unassigned_moles)))
+    return false;
+  for (const ProfileSpecies& e : p_.species)
+    if (!isfinite(e.split) || !isfinite(e.mass)) return false;
+  return true;
+}
+
 void ProfileAssigner::data_error() {
   throw common::RunEnd{common::ExitStatus::kFailure};
 }
@@ -129,6 +159,7 @@ void ProfileAssigner::reading_error(std::string_view line, bool from_primary) {
 }
 
 void ProfileAssigner::end() {
+  if (!std::isfinite(p_.input_wt)) illegal_total();
   if (p_.input_wt == 0.0f) {
     console_.out(ListLine().text("No mass in ").text(current_file_));
     csv_.write_error_row(p_.name_text(), ",No mass");
@@ -150,6 +181,9 @@ void ProfileAssigner::end() {
   }
   mixtures_.store_or_build(p_, tables_.compounds, tables_.assignments, console_);
   mixtures_.apply(p_, index_);
+  // Masses that cancel out can leave a total so small that the fractions
+  // overflow.
+  if (!figures_finite()) illegal_total();
   p_.asns = gspro_.write_profile(p_, tables_.model_species);
   if (p_.input_wt > 0.0f) p_.nvoc_frc = p_.nvoc_frc / p_.input_wt;
   csv_.write_profile_row(p_);

@@ -35,6 +35,11 @@ class ProfileAssigner {
 
  private:
   [[noreturn]] void illegal_mw(const common::Name16& compound);
+  // A mass that is not a finite number, or figures that overflowed, would
+  // reach the output files as infinities or NaN: they end the run instead.
+  [[noreturn]] void illegal_mass(const common::Name16& compound);
+  [[noreturn]] void illegal_total();
+  bool figures_finite() const;
   [[noreturn]] static void data_error();
 
   MechanismTables& tables_;

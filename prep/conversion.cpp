@@ -1,5 +1,7 @@
 #include "prep/conversion.h"
 
+#include <cmath>
+
 #include "common/data_file.h"
 #include "common/list_form.h"
 #include "common/number_format.h"
@@ -59,8 +61,19 @@ void Converter::start_profile() {
   total_ = 0.0f;
 }
 
+void Converter::illegal_mass(const Name16& species_id) {
+  console_.out(ListLine()
+                   .text("Illegal mass for species ")
+                   .text(species_id.trimmed())
+                   .text(" in profile ")
+                   .text(code_.trimmed()));
+  throw common::RunEnd{common::ExitStatus::kFailure};
+}
+
 void Converter::add_record(const Name16& species_id, float mass) {
+  if (!std::isfinite(mass)) illegal_mass(species_id);
   total_ = total_ + mass;
+  if (!std::isfinite(total_)) illegal_mass(species_id);
 
   const Name16* uid = &species_id;
   const UidRange* range = nullptr;
@@ -83,8 +96,10 @@ void Converter::add_record(const Name16& species_id, float mass) {
     const float part = compounds_.fraction(i) * mass;
     const int id = compounds_.compound_id(i);
     Slot& slot = slots_[static_cast<std::size_t>(id)];
+    if (!std::isfinite(part)) illegal_mass(species_id);
     if (slot.generation == generation_) {
       slot.mass = slot.mass + part;
+      if (!std::isfinite(slot.mass)) illegal_mass(species_id);
     } else {
       if (order_.size() == static_cast<std::size_t>(kMaxCmp)) {
         console_.out(ListLine().text("TOO MANY COMPOUNDS."));

@@ -37,6 +37,9 @@ class Converter {
  private:
   void start_profile();
   void add_record(const Name16& species_id, float mass);
+  // A mass that is not a finite number, or one that makes the profile's
+  // sums overflow, would reach the output file as an infinity or NaN.
+  [[noreturn]] void illegal_mass(const Name16& species_id);
   void write_profile(common::RecordWriter& output);
 
   const CompoundTable& compounds_;
