@@ -41,7 +41,7 @@ void InputWalk::close() {
 
 void InputWalk::data_error(const ListLine& message) {
   console_.out(message);
-  throw common::RunEnd{common::ExitStatus::kFailure};
+  throw common::RunEnd{common::ExitStatus::kFailure, current().location(line_)};
 }
 
 void InputWalk::process() {
@@ -107,8 +107,12 @@ void InputWalk::profile(const common::Name16& name, int name_length) {
       }
       break;
     }
-    if (compound_.mass_error) assigner_.reading_error(compound_.line, !nested_);
-    assigner_.add(compound_.name, compound_.mass);
+    common::locate_run_end(
+        [&] {
+          if (compound_.mass_error) assigner_.reading_error(compound_.line, !nested_);
+          assigner_.add(compound_.name, compound_.mass);
+        },
+        [&] { return current().location(compound_.line); });
   }
   assigner_.end();
 }

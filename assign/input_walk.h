@@ -41,6 +41,8 @@ class InputWalk {
   void profile_lines();
   // Reads one profile's compound lines.
   void profile(const common::Name16& name, int name_length);
+  // Writes the message and ends the run, pointing at the line between
+  // profiles just read, or at the end of a file without data.
   [[noreturn]] void data_error(const common::ListLine& message);
 
   std::unique_ptr<common::LineReader> primary_;

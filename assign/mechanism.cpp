@@ -55,10 +55,7 @@ class AssignmentLoader {
   // is normalised.
   void add_entry(int species, float yield, float& sum);
 
-  [[noreturn]] void end(common::ExitStatus status) {
-    file_.reset();
-    throw common::RunEnd{status};
-  }
+  [[noreturn]] static void end(common::ExitStatus status) { throw common::RunEnd{status}; }
   [[noreturn]] void bad_header() {
     console_.out(ListLine()
                      .text("Mechanism assign file = ")
@@ -93,6 +90,7 @@ class AssignmentLoader {
   const ModelSpeciesTable& species_;
   common::Console& console_;
   std::unique_ptr<common::LineReader> file_;
+  std::string line_;  // the line being read
 
   RecordFormat format_ = RecordFormat::kNone;
   int columns_ = 1;  // model species fields of record formats 1 and 2
@@ -106,16 +104,20 @@ MechanismAssignments AssignmentLoader::load() {
     console_.out(ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
     throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
-  read_header();
-  if (format_ == RecordFormat::kThree) check_column_names();
-  std::string line;
-  while (file_->next(line, common::kAssignerLineWidth)) read_record(line);
+  // An end found while reading points at the line, or at the file's end.
+  common::locate_run_end(
+      [&] {
+        read_header();
+        if (format_ == RecordFormat::kThree) check_column_names();
+        while (file_->next(line_, common::kAssignerLineWidth)) read_record(line_);
+      },
+      [&] { return file_->location(line_); });
   file_.reset();
   return std::move(tables_);
 }
 
 void AssignmentLoader::read_header() {
-  std::string line;
+  std::string& line = line_;
   for (;;) {
     if (!file_->next(line, common::kAssignerLineWidth)) bad_header();
     if (common::begins_with_point(line)) break;
@@ -190,7 +192,9 @@ void AssignmentLoader::check_column_names() {
   std::vector<InValue> values;
   for (int i = 0; i < numspec_; ++i)
     values.push_back(InValue::text(names[static_cast<std::size_t>(i)].data(), 16));
-  if (layout.read_file(*file_, common::kAssignerLineWidth, values) != ReadOutcome::kNormal)
+  // A single record: the line is kept for the location of a mismatch.
+  if (!file_->next(line_, common::kAssignerLineWidth) ||
+      layout.read_buffer(line_, values) != ReadOutcome::kNormal)
     missing_column_names();
   for (int i = 0; i < numspec_; ++i) {
     const Name16& name = names[static_cast<std::size_t>(i)];

@@ -63,17 +63,17 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
 
   ModelSpeciesTable table;
   std::string line;
-  if (common::skip_header_section(*file, common::kAssignerLineWidth, point_alone)) {
-    while (file->next(line, common::kAssignerLineWidth)) {
+  // An end found while reading points at the line, or at the file's end.
+  const auto read_lines = [&] {
+    const bool header_ended =
+        common::skip_header_section(*file, common::kAssignerLineWidth, point_alone);
+    while (header_ended && file->next(line, common::kAssignerLineWidth)) {
       if (common::is_comment_line(line)) continue;
       const Name16 name(line);
       float mw = 0.0f;
       if (mw_layout.read_buffer(line, {common::InValue::real(mw)}) != common::ReadOutcome::kNormal)
         read_failure(path, line, console);
-      if (table.full()) {
-        file.reset();
-        too_many(console);
-      }
+      if (table.full()) too_many(console);
       if (mw <= 0.0f) {
         console.out(ListLine().text("Illegal MWT for ").text(name.view()));
         read_failure(path, line, console);
@@ -92,13 +92,13 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
       const int index = table.append(name, special != nullptr ? 1.0f : mw);
       if (special != nullptr) *special = index;
     }
-  }
+    if (table.size() == 0) {
+      console.out(ListLine().text("No model species listed in file = ").text(path));
+      throw common::RunEnd{common::ExitStatus::kInputFailure};
+    }
+  };
+  common::locate_run_end(read_lines, [&] { return file->location(line); });
   file.reset();
-
-  if (table.size() == 0) {
-    console.out(ListLine().text("No model species listed in file = ").text(path));
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
-  }
   const struct {
     const Name16* name;
     int* index;

@@ -36,6 +36,21 @@ class IoFailure : public std::runtime_error {
   std::string reason_;
 };
 
+// Where a run ended in a data file: the file as the user named it and either
+// a line (its number from 1 and its text as read, terminator removed) or the
+// file's end, after its last line.
+struct LineLocation {
+  std::string file;
+  std::size_t line = 0;  // the line, or at the end the number of lines read
+  std::string text;
+  bool end_of_file = false;
+};
+
+// "<file>:<line>: <text>", or "<file>: end of file after line <n>". Bytes
+// that could upset a terminal (control characters, bytes that are not UTF-8
+// text) are shown as \xHH, a tab as \t and a backslash as \\.
+std::string describe(const LineLocation& where);
+
 class LineReader {
  public:
   // Opens a file for reading. Returns null when it cannot be opened (missing,
@@ -50,6 +65,11 @@ class LineReader {
   // IoFailure.
   bool next(std::string& line, std::size_t max_width);
   const std::string& path() const { return path_; }
+  // Lines returned so far.
+  std::size_t line_number() const { return line_number_; }
+  // The location of `line`, the last line next() returned; the end of the
+  // file once next() has returned false.
+  LineLocation location(std::string_view line) const;
 
  private:
   LineReader(std::FILE* file, std::string path);
@@ -60,6 +80,8 @@ class LineReader {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+  std::size_t line_number_ = 0;
+  bool past_end_ = false;  // the last next() found no line
 };
 
 // A file opened for writing from its first line (created when missing, emptied

@@ -8,10 +8,15 @@
 // Whichever it was, the driver's close_outputs then closes every output file
 // it opened, keeping what was written; a failure to close is reported the
 // same way.
+// A RunEnd raised by what a data file holds carries the location: the line
+// being read when the error was found, or the file's end when it ended too
+// early. One more line on standard error, "<program>: " and the location,
+// then points the user at it; the messages of the end are unchanged.
 #pragma once
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +36,20 @@ enum class ExitStatus : int {
 // Thrown once the messages of an early end have been written.
 struct RunEnd {
   ExitStatus status;
+  std::optional<LineLocation> where = std::nullopt;
 };
+
+// Runs step and returns its result. A RunEnd it throws without a location
+// gets the one where() gives (called while the step's file is still open).
+template <typename Step, typename Where>
+decltype(auto) locate_run_end(Step&& step, Where&& where) {
+  try {
+    return step();
+  } catch (RunEnd& end) {
+    if (!end.where) end.where = where();
+    throw;
+  }
+}
 
 // Runs a program's body, then its close_outputs, and turns the way they
 // ended into the exit status. IoFailure and any other exception are reported
@@ -50,6 +68,7 @@ int run_to_exit_status(std::string_view program, Console& console, Body&& body,
     status = body();
   } catch (const RunEnd& end) {
     status = end.status;
+    if (end.where) console.err(std::string(program) + ": " + describe(*end.where));
   } catch (const std::exception& failure) {
     status = report(failure);
   }

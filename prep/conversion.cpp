@@ -146,8 +146,10 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
     do {
       // A record without a usable mass or species ID is passed over
       // silently; its code still ends or continues the profile.
-      if (record.mass.error == 0 && !record.species_id.blank())
-        add_record(record.species_id, record.mass.value);
+      if (record.mass.error == 0 && !record.species_id.blank()) {
+        common::locate_run_end([&] { add_record(record.species_id, record.mass.value); },
+                               [&] { return input.location(line); });
+      }
       if (!next_record(input, line, record)) {
         write_profile(output);
         return written_;

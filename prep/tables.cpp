@@ -41,30 +41,34 @@ void CompoundTable::load(const std::string& path, common::Console& console) {
     console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
-  if (!skip_header(*file)) {
-    console.out(ListLine().text("No data in a compound assignment file."));
-    throw common::RunEnd{common::ExitStatus::kFailure};
-  }
   static const common::Layout record("(2A16,F10.8)");
   std::string line;
-  while (file->next(line, kPreprocessorLineWidth)) {
-    if (common::is_comment_line(line)) continue;
-    if (entries_.size() == kMaxSpc) {
-      console.out(ListLine().text("TOO MANY UID-TO-COMPOUND ASSIGNMENTS"));
-      console.out(ListLine().text("INCREASE MAXSPC IN TINDREL"));
-      bad_record(line, console);
+  const auto read_lines = [&] {
+    if (!skip_header(*file)) {
+      console.out(ListLine().text("No data in a compound assignment file."));
+      throw common::RunEnd{common::ExitStatus::kFailure};
     }
-    Name16 uid_text;
-    Name16 compound;
-    float fraction = 0.0f;
-    if (record.read_buffer(
-            line, {common::InValue::text(uid_text.data(), 16),
-                   common::InValue::text(compound.data(), 16), common::InValue::real(fraction)}) !=
-        common::ReadOutcome::kNormal) {
-      bad_record(line, console);
+    while (file->next(line, kPreprocessorLineWidth)) {
+      if (common::is_comment_line(line)) continue;
+      if (entries_.size() == kMaxSpc) {
+        console.out(ListLine().text("TOO MANY UID-TO-COMPOUND ASSIGNMENTS"));
+        console.out(ListLine().text("INCREASE MAXSPC IN TINDREL"));
+        bad_record(line, console);
+      }
+      Name16 uid_text;
+      Name16 compound;
+      float fraction = 0.0f;
+      if (record.read_buffer(line, {common::InValue::text(uid_text.data(), 16),
+                                    common::InValue::text(compound.data(), 16),
+                                    common::InValue::real(fraction)}) !=
+          common::ReadOutcome::kNormal) {
+        bad_record(line, console);
+      }
+      add(uid_text, compound, fraction, line, console);
     }
-    add(uid_text, compound, fraction, line, console);
-  }
+  };
+  // An end found while reading points at the line, or at the file's end.
+  common::locate_run_end(read_lines, [&] { return file->location(line); });
 }
 
 void CompoundTable::add(const Name16& uid_text, const Name16& compound, float fraction,
@@ -108,25 +112,28 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
     console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   };
-  if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
-
-  while (file->next(line, kPreprocessorLineWidth)) {
-    if (common::is_comment_line(line)) continue;
-    // The capacity test comes before the line is looked at: a line that
-    // would be dropped still overflows a full table.
-    if (entries_.size() == kMaxSar) {
-      console.out(ListLine().text("TOO MANY SAROAD ASSIGNMENTS"));
-      console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
-      no_data();
+  const auto read_lines = [&] {
+    if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
+    while (file->next(line, kPreprocessorLineWidth)) {
+      if (common::is_comment_line(line)) continue;
+      // The capacity test comes before the line is looked at: a line that
+      // would be dropped still overflows a full table.
+      if (entries_.size() == kMaxSar) {
+        console.out(ListLine().text("TOO MANY SAROAD ASSIGNMENTS"));
+        console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
+        no_data();
+      }
+      const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
+      Entry e;
+      fields.text(1, e.code);
+      fields.text(2, e.uid);
+      if (e.uid.blank()) continue;  // a code without a UID
+      index_.insert(e.code, static_cast<int>(entries_.size()));
+      entries_.push_back(e);
     }
-    const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
-    Entry e;
-    fields.text(1, e.code);
-    fields.text(2, e.uid);
-    if (e.uid.blank()) continue;  // a code without a UID
-    index_.insert(e.code, static_cast<int>(entries_.size()));
-    entries_.push_back(e);
-  }
+  };
+  // An end found while reading points at the line, or at the file's end.
+  common::locate_run_end(read_lines, [&] { return file->location(line); });
 }
 
 const SaroadTable::Entry* SaroadTable::find_entry(const Name16& species_id) const {

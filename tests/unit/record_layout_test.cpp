@@ -213,6 +213,44 @@ TEST_F(LineReading, TerminatorsCuttingAndLastLine) {
   EXPECT_FALSE(LineReader::open(dir_.string()));  // a directory cannot be opened
 }
 
+TEST_F(LineReading, LocationCountsEveryRecordThenNamesTheEnd) {
+  const std::string path = file("n.txt", "one\r\n\rthree is long\nfour");
+  auto r = LineReader::open(path);
+  std::string line;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(r->next(line, 5));
+  const LineLocation third = r->location(line);
+  EXPECT_EQ(third.file, path);
+  EXPECT_EQ(third.line, 3u);
+  EXPECT_EQ(third.text, "three");  // as read: cut to the width
+  EXPECT_FALSE(third.end_of_file);
+  ASSERT_TRUE(r->next(line, 5));
+  EXPECT_FALSE(r->next(line, 5));
+  EXPECT_EQ(describe(r->location(line)), path + ": end of file after line 4");
+
+  auto empty = LineReader::open(file("e.txt", ""));
+  EXPECT_FALSE(empty->next(line, 5));
+  EXPECT_EQ(describe(empty->location(line)),
+            (dir_ / "e.txt").string() + ": end of file after line 0");
+}
+
+TEST(Location, ShowsTerminalUnsafeBytesEscaped) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"PROPANOL   0.5", "PROPANOL   0.5"},
+      {"a\tb\\c", "a\\tb\\\\c"},
+      {std::string("\x1b[2J\0\x7f\r", 7), "\\x1B[2J\\x00\\x7F\\x0D"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 text stays
+      {"\xc2\x9b"
+       "1m",
+       "\\xC2\\x9B1m"},  // a C1 control
+      {"\xff\xc3(\xed\xa0\x80\xe2\x82", "\\xFF\\xC3(\\xED\\xA0\\x80\\xE2\\x82"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(describe({"f\x1b.dat", 12, c.text, false}), "f\\x1B.dat:12: " + c.shown) << c.text;
+}
+
 TEST_F(LineReading, LayoutReadFromFileNeedsARecord) {
   auto r = LineReader::open(file("c.txt", "x\n"));
   char a[7];
