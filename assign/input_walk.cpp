@@ -32,6 +32,7 @@ InputWalk::InputWalk(std::unique_ptr<common::LineReader> primary, std::string in
       assigner_(assigner),
       preprocessor_(preprocessor),
       console_(console),
+      progress_(console, "Quorvel"),
       current_file_(in_file_) {}
 
 void InputWalk::close() {
@@ -66,6 +67,7 @@ void InputWalk::profile_lines() {
       nested_.reset();
       continue;
     }
+    progress_.step(current());
     if (common::is_comment_line(line_) || common::begins_with_point(line_)) continue;
     if (starts_with_padded(line_, "INPUT=")) {
       if (nested_) data_error(ListLine().text("Can't have recursive INPUT's"));
@@ -98,6 +100,7 @@ void InputWalk::profile(const common::Name16& name, int name_length) {
   assigner_.begin(name, name_length, current_file_);
   for (;;) {
     const common::NextLine next = common::next_compound_line(current(), compound_);
+    progress_.step(current());
     if (next == common::NextLine::kSeparator) break;
     if (next == common::NextLine::kEnd) {
       if (nested_) {
@@ -115,6 +118,7 @@ void InputWalk::profile(const common::Name16& name, int name_length) {
         [&] { return current().location(compound_.line); });
   }
   assigner_.end();
+  progress_.profile_done();
 }
 
 }  // namespace assign

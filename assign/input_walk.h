@@ -13,6 +13,7 @@
 #include "common/line_io.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
+#include "common/progress.h"
 
 namespace assign {
 
@@ -52,6 +53,7 @@ class InputWalk {
   ProfileAssigner& assigner_;
   Preprocessor& preprocessor_;
   common::Console& console_;
+  common::Progress progress_;
   std::string line_;               // a line between profiles
   common::CompoundLine compound_;  // a line inside a profile
   std::string current_file_;

@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kWriteChunk = 1 << 16;
 
-std::FILE* open_for_reading(const std::string& path) {
+// Opens a file that is not a directory; its size when known, else 0.
+std::FILE* open_for_reading(const std::string& path, std::uint64_t* size = nullptr) {
   std::FILE* f = open_file(path, "rb");
   if (f == nullptr) return nullptr;
   struct stat st {};
@@ -22,6 +23,8 @@ std::FILE* open_for_reading(const std::string& path) {
     std::fclose(f);
     return nullptr;
   }
+  if (size != nullptr)
+    *size = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   return f;
 }
 
@@ -56,13 +59,14 @@ void write_all(std::FILE* f, std::string_view bytes, const char* what) {
 }  // namespace
 
 std::unique_ptr<LineReader> LineReader::open(const std::string& path) {
-  std::FILE* f = open_for_reading(path);
+  std::uint64_t size = 0;
+  std::FILE* f = open_for_reading(path, &size);
   if (f == nullptr) return nullptr;
-  return std::unique_ptr<LineReader>(new LineReader(f, path));
+  return std::unique_ptr<LineReader>(new LineReader(f, path, size));
 }
 
-LineReader::LineReader(std::FILE* file, std::string path)
-    : file_(file), path_(std::move(path)), buffer_(kReadChunk) {}
+LineReader::LineReader(std::FILE* file, std::string path, std::uint64_t size)
+    : file_(file), path_(std::move(path)), buffer_(kReadChunk), size_(size) {}
 
 LineReader::~LineReader() {
   std::fclose(file_);
@@ -70,6 +74,7 @@ LineReader::~LineReader() {
 
 bool LineReader::fill() {
   if (eof_) return false;
+  before_buffer_ += end_;
   pos_ = 0;
   end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   if (end_ == 0) {
@@ -145,11 +150,9 @@ std::string shown(std::string_view text) {
   out.reserve(text.size());
   while (!text.empty()) {
     const char c = text[0];
-    const std::size_t n = c == '\\' ? 0 : printable_length(text);
+    const std::size_t n = printable_length(text);
     if (n > 0) {
       out.append(text.substr(0, n));
-    } else if (c == '\\') {
-      out.append("\\\\");
     } else if (c == '\t') {
       out.append("\\t");
     } else {
@@ -216,7 +219,32 @@ void RecordWriter::close() {
   if (std::fclose(f) != 0) throw IoFailure("cannot close", path_, reason(errno));
 }
 
+StdConsole::StdConsole() : terminal_(standard_error_is_terminal()) {}
+
+void StdConsole::status(std::string_view text) {
+  if (!terminal_) return;
+  if (std::fflush(stdout) != 0) note_error();
+  std::string line = "\r";
+  line.append(text);
+  // Blanks over what is left of a longer line before.
+  if (text.size() < status_width_) line.append(status_width_ - text.size(), ' ');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  status_width_ = std::max(status_width_, text.size());
+}
+
+void StdConsole::clear_status() {
+  if (status_width_ == 0) return;
+  std::string blank = "\r";
+  blank.append(status_width_, ' ');
+  blank.push_back('\r');
+  std::fwrite(blank.data(), 1, blank.size(), stderr);
+  std::fflush(stderr);
+  status_width_ = 0;
+}
+
 void StdConsole::out(std::string_view record) {
+  clear_status();
   if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() ||
       std::fwrite("\r\n", 1, 2, stdout) != 2)
     note_error();
@@ -234,6 +262,7 @@ void StdConsole::err(std::string_view record) {
 }
 
 void StdConsole::flush() {
+  clear_status();
   if (std::fflush(stdout) != 0) note_error();
 }
 

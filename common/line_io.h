@@ -7,6 +7,7 @@
 // Writing: every record is followed by CR LF.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -48,7 +49,8 @@ struct LineLocation {
 
 // "<file>:<line>: <text>", or "<file>: end of file after line <n>". Bytes
 // that could upset a terminal (control characters, bytes that are not UTF-8
-// text) are shown as \xHH, a tab as \t and a backslash as \\.
+// text) are shown as \xHH and a tab as \t. A backslash stays as it is
+// (Windows paths).
 std::string describe(const LineLocation& where);
 
 class LineReader {
@@ -67,12 +69,16 @@ class LineReader {
   const std::string& path() const { return path_; }
   // Lines returned so far.
   std::size_t line_number() const { return line_number_; }
+  // Bytes taken from the file so far, and its size when opened (0 when the
+  // system does not tell).
+  std::uint64_t bytes_read() const { return before_buffer_ + pos_; }
+  std::uint64_t size() const { return size_; }
   // The location of `line`, the last line next() returned; the end of the
   // file once next() has returned false.
   LineLocation location(std::string_view line) const;
 
  private:
-  LineReader(std::FILE* file, std::string path);
+  LineReader(std::FILE* file, std::string path, std::uint64_t size);
   bool fill();
   std::FILE* file_;
   std::string path_;
@@ -81,7 +87,9 @@ class LineReader {
   std::size_t end_ = 0;
   bool eof_ = false;
   std::size_t line_number_ = 0;
-  bool past_end_ = false;  // the last next() found no line
+  bool past_end_ = false;            // the last next() found no line
+  std::uint64_t before_buffer_ = 0;  // bytes read before the buffer's
+  std::uint64_t size_;
 };
 
 // A file opened for writing from its first line (created when missing, emptied
@@ -112,14 +120,23 @@ class Console {
   virtual void out(std::string_view record) = 0;  // appends CR LF
   virtual void err(std::string_view record) = 0;  // appends CR LF
   virtual void flush() {}
+  // A passing status line (progress), shown only where shows_status() holds;
+  // writing anything else first clears it.
+  virtual bool shows_status() const { return false; }
+  virtual void status(std::string_view) {}
 };
 
-// The process's own standard output and standard error.
+// The process's own standard output and standard error. The status line is
+// shown when standard error is a terminal: written over itself after a
+// carriage return, and blanked out before any record, flush or finish.
 class StdConsole : public Console {
  public:
+  StdConsole();
   void out(std::string_view record) override;
   void err(std::string_view record) override;
   void flush() override;
+  bool shows_status() const override { return terminal_; }
+  void status(std::string_view text) override;
   // Flushes standard output at the end of a run. When any of it could not be
   // written (say, a full disk behind a redirection), reports that on standard
   // error and gives status 2: a run whose messages were lost has not succeeded.
@@ -128,6 +145,9 @@ class StdConsole : public Console {
  private:
   void note_error();
   int first_error_ = 0;  // the reason of the first write that failed
+  void clear_status();
+  bool terminal_;
+  std::size_t status_width_ = 0;  // columns of the status line on the screen
 };
 
 // Collects console output in memory (for tests).

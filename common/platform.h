@@ -1,6 +1,7 @@
 // The few operations whose system interface differs between POSIX systems
-// and Windows: opening and removing files by name, the standard streams and
-// the command line. Everything else in the programs is the same on both.
+// and Windows: opening and removing files by name, the standard streams
+// (binary mode, whether standard error is a terminal) and the command line.
+// Everything else in the programs is the same on both.
 //
 // File names are byte strings as the user gave them. On Windows they are
 // read as UTF-8 (the command line arrives that way, see program_arguments);
@@ -40,6 +41,9 @@ void binary_standard_streams();
 // as UTF-8 from the system's wide-character command line, so that no
 // character outside the ANSI code page is lost.
 std::vector<std::string> program_arguments(int argc, char** argv);
+
+// True when standard error is a terminal (a console window on Windows).
+bool standard_error_is_terminal();
 
 #ifdef _WIN32
 // UTF-8 (or, when not valid UTF-8, ANSI code page) text to UTF-16 and back.

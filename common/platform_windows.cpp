@@ -71,6 +71,10 @@ void binary_standard_streams() {
   ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
+bool standard_error_is_terminal() {
+  return ::_isatty(::_fileno(stderr)) != 0;
+}
+
 std::vector<std::string> program_arguments(int argc, char** argv) {
   int n = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);

@@ -30,9 +30,11 @@ Record read_record(std::string_view line) {
 
 // The next record after a profile's first: "!"-led lines and lines without a
 // profile code are passed over. False at the end of the input.
-bool next_record(common::LineReader& input, std::string& line, Record& record) {
+bool next_record(common::LineReader& input, std::string& line, Record& record,
+                 common::Progress& progress) {
   for (;;) {
     if (!input.next(line, common::kPreprocessorLineWidth)) return false;
+    progress.step(input);
     if (!line.empty() && line[0] == '!') continue;
     record = read_record(line);
     if (record.code.length() != 0) return true;
@@ -46,6 +48,7 @@ Converter::Converter(const CompoundTable& compounds, const SaroadTable* saroad,
     : compounds_(compounds),
       saroad_(saroad),
       console_(console),
+      progress_(console, "Tindrel"),
       slots_(static_cast<std::size_t>(compounds.compound_count())) {
   order_.reserve(kMaxCmp);
 }
@@ -125,6 +128,7 @@ void Converter::write_profile(common::RecordWriter& output) {
     output.write(line_);
   }
   ++written_;
+  progress_.profile_done();
 }
 
 std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter& output,
@@ -150,7 +154,7 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
         common::locate_run_end([&] { add_record(record.species_id, record.mass.value); },
                                [&] { return input.location(line); });
       }
-      if (!next_record(input, line, record)) {
+      if (!next_record(input, line, record, progress_)) {
         write_profile(output);
         return written_;
       }

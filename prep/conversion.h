@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/line_io.h"
+#include "common/progress.h"
 #include "prep/tables.h"
 
 namespace prep {
@@ -45,6 +46,7 @@ class Converter {
   const CompoundTable& compounds_;
   const SaroadTable* saroad_;
   common::Console& console_;
+  common::Progress progress_;
 
   // The accumulator. Each compound id has a slot that belongs to the current
   // profile only when its stamp equals the profile's generation, so starting

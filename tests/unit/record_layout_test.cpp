@@ -239,7 +239,7 @@ TEST(Location, ShowsTerminalUnsafeBytesEscaped) {
     std::string shown;
   } cases[] = {
       {"PROPANOL   0.5", "PROPANOL   0.5"},
-      {"a\tb\\c", "a\\tb\\\\c"},
+      {"a\tb\\c", "a\\tb\\c"},  // a backslash stays, as in Windows paths
       {std::string("\x1b[2J\0\x7f\r", 7), "\\x1B[2J\\x00\\x7F\\x0D"},
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 text stays
       {"\xc2\x9b"
