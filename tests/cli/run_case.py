@@ -23,15 +23,21 @@ A case is a directory:
   posix_only        optional: the reason the case cannot run on Windows (it
                     needs a POSIX feature: a shell-script stand-in, a signal,
                     a symbolic link, ...)
+  table.json        optional, in place of args: runs that share everything
+                    else, a list of {"name": ..., "args": [...], "vars":
+                    {...}}; each is run on its own, and every "@NAME@" in the
+                    names and contents of the expect/ files stands for that
+                    run's vars["NAME"]
 The program is chosen by the name of the case's parent directory (quorvel,
-tindrel or mechgen). With --update, the outputs of the run are written into expect/.
+tindrel or mechgen). With --update, the outputs of the run are written into expect/
+(not for a table.json case: its expectations are edited by hand).
 
 For Windows builds, --windows runs the programs' .exe files, prefixed with the
 command given by --run-with (say, wine), and skips posix_only cases with exit
 status 77 after printing the reason.
 """
 import argparse
-import filecmp
+import json
 import os
 import shlex
 import shutil
@@ -78,27 +84,31 @@ def show(data):
     return text.replace("\r", "\\r")
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin", required=True, help="directory holding Quorvel and Tindrel")
-    ap.add_argument("--update", action="store_true")
-    ap.add_argument("--windows", action="store_true", help="the programs are Windows builds")
-    ap.add_argument("--run-with", default="", help="command that runs the programs (say, wine)")
-    ap.add_argument("case")
-    opts = ap.parse_args()
+def substitute(data, subst):
+    for name, value in subst.items():
+        data = data.replace(("@%s@" % name).encode(), value.encode())
+    return data
 
-    case = os.path.abspath(opts.case)
-    posix_only = os.path.join(case, "posix_only")
-    if opts.windows and os.path.exists(posix_only):
-        with open(posix_only) as f:
-            print("skipped on Windows: %s" % f.read().strip())
-        return SKIPPED
-    program = os.path.basename(os.path.dirname(case))
-    exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel", "mechgen": "mechgen"}[program])
-    if opts.windows:
-        exe += ".exe"
+
+def expected(case, subst):
+    """Status, stdout, stderr and files the case expects, its @NAME@ replaced."""
+    expect = os.path.join(case, "expect")
+    with open(os.path.join(expect, "status")) as f:
+        status = int(f.read().strip())
+    streams = {}
+    for name in ("stdout", "stderr"):
+        p = os.path.join(expect, name)
+        streams[name] = substitute(open(p, "rb").read(), subst) if os.path.exists(p) else b""
+    files = {}
+    if os.path.isdir(os.path.join(expect, "files")):
+        for rel, data in snapshot(os.path.join(expect, "files")).items():
+            files[substitute(rel.encode(), subst).decode()] = substitute(data, subst)
+    return status, streams, files
+
+
+def run_once(case, exe, args, opts, update, subst):
+    """Runs the program once on the case's inputs; returns the failures."""
     fixtures_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
-
     work = tempfile.mkdtemp(prefix="cli_case_")
     cleanup = [work]
     try:
@@ -121,7 +131,7 @@ def main():
             exe = os.path.join(own_bin, os.path.basename(exe))
             env = dict(os.environ, PATH="/usr/bin:/bin")
         command = [os.fsencode(w) for w in shlex.split(opts.run_with)]
-        command += [os.fsencode(exe)] + read_args(case)
+        command += [os.fsencode(exe)] + args
         if os.path.exists(os.path.join(case, "shell")):
             command = [b"bash", os.fsencode(os.path.join(case, "shell"))] + command
         run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL,
@@ -131,8 +141,8 @@ def main():
         produced = {k: v for k, v in after.items() if before.get(k) != v}
         removed = sorted(k for k in before if k not in after)
 
-        expect = os.path.join(case, "expect")
-        if opts.update:
+        if update:
+            expect = os.path.join(case, "expect")
             shutil.rmtree(expect, ignore_errors=True)
             os.makedirs(expect)
             with open(os.path.join(expect, "status"), "w") as f:
@@ -146,20 +156,16 @@ def main():
                 os.makedirs(os.path.dirname(p), exist_ok=True)
                 with open(p, "wb") as f:
                     f.write(data)
-            print("updated", case)
-            return 0
+            return []
 
         failures = []
-        with open(os.path.join(expect, "status")) as f:
-            want_status = int(f.read().strip())
+        want_status, want_streams, want_files = expected(case, subst)
         if run.returncode != want_status:
             failures.append("exit status %d, expected %d" % (run.returncode, want_status))
         for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):
-            p = os.path.join(expect, name)
-            want = open(p, "rb").read() if os.path.exists(p) else b""
+            want = want_streams[name]
             if data != want:
                 failures.append("%s differs:\n--- expected\n%s\n--- actual\n%s" % (name, show(want), show(data)))
-        want_files = snapshot(os.path.join(expect, "files")) if os.path.isdir(os.path.join(expect, "files")) else {}
         for rel in sorted(set(want_files) | set(produced)):
             if rel not in produced:
                 if rel in after and after[rel] == want_files[rel]:
@@ -173,14 +179,54 @@ def main():
         for rel in removed:
             if rel not in want_files:
                 failures.append("file %s was removed" % rel)
-        if failures:
-            print("FAIL %s\n%s" % (os.path.basename(case), "\n".join(failures)))
-            return 1
-        print("ok %s" % os.path.basename(case))
-        return 0
+        return failures
     finally:
         for d in cleanup:
             shutil.rmtree(d, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True, help="directory holding Quorvel and Tindrel")
+    ap.add_argument("--update", action="store_true")
+    ap.add_argument("--windows", action="store_true", help="the programs are Windows builds")
+    ap.add_argument("--run-with", default="", help="command that runs the programs (say, wine)")
+    ap.add_argument("case")
+    opts = ap.parse_args()
+
+    case = os.path.abspath(opts.case)
+    posix_only = os.path.join(case, "posix_only")
+    if opts.windows and os.path.exists(posix_only):
+        with open(posix_only) as f:
+            print("skipped on Windows: %s" % f.read().strip())
+        return SKIPPED
+    program = os.path.basename(os.path.dirname(case))
+    exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel", "mechgen": "mechgen"}[program])
+    if opts.windows:
+        exe += ".exe"
+
+    table = os.path.join(case, "table.json")
+    if os.path.exists(table):
+        if opts.update:
+            print("%s: a table case is not updated; edit its expect/ by hand" % case)
+            return 1
+        with open(table, encoding="utf-8") as f:
+            runs = [(r["name"], [os.fsencode(a) for a in r["args"]], r.get("vars", {})) for r in json.load(f)]
+    else:
+        runs = [(None, read_args(case), {})]
+
+    failed = 0
+    for name, args, subst in runs:
+        label = os.path.basename(case) + ("" if name is None else "/" + name)
+        failures = run_once(case, exe, args, opts, opts.update, subst)
+        if opts.update:
+            print("updated", case)
+        elif failures:
+            failed += 1
+            print("FAIL %s\n%s" % (label, "\n".join(failures)))
+        else:
+            print("ok %s" % label)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

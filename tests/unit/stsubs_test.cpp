@@ -249,36 +249,42 @@ TEST(StsubsNumbers, ParserReadsFieldAsReal) {
   }
 }
 
+// The converters read the first `length` characters of their text.
 TEST(StsubsNumbers, IntvAndRealvConvertTheGivenLength) {
-  int error = -1;
-  EXPECT_EQ(intv("  -42", 5, error), -42);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(intv("123", 2, error), 12);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(intv("12345678901234567", 17, error), 0);
-  EXPECT_EQ(error, 1);
-  EXPECT_EQ(intv("1", 0, error), 0);
-  EXPECT_EQ(error, 1);
-  EXPECT_EQ(intv("1-", 2, error), 0);  // sign in the last column
-  EXPECT_EQ(error, 1);
+  struct IntvCase {
+    std::string text;
+    int length;
+    std::int32_t value;
+    int error;
+  };
+  const IntvCase ints[] = {
+      {"  -42", 5, -42, 0}, {"123", 2, 12, 0}, {"12345678901234567", 17, 0, 1},
+      {"1", 0, 0, 1},       {"1-", 2, 0, 1},  // sign in the last column
+  };
+  for (const IntvCase& c : ints) {
+    SCOPED_TRACE(c.text + " length " + std::to_string(c.length));
+    int error = -1;
+    EXPECT_EQ(intv(c.text, c.length, error), c.value);
+    EXPECT_EQ(error, c.error);
+  }
 
-  EXPECT_EQ(realv(".", 1, error), 0.0F);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(realv(".5", 1, error), 0.0F);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(realv("1.5E2", 5, error), 150.0F);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(realv("1.5E2", 3, error), 1.5F);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(realv("1", 0, error), 0.0F);
-  EXPECT_EQ(error, 1);
+  struct RealvCase {
+    std::string text;
+    int length;
+    float value;
+    int error;
+  };
   const std::string fifty = std::string(49, '0') + "3";
-  EXPECT_EQ(realv(fifty, 50, error), 3.0F);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(realv(fifty + "0", 51, error), 0.0F);
-  EXPECT_EQ(error, 1);
-  EXPECT_EQ(realv("1.5.", 4, error), 0.0F);
-  EXPECT_EQ(error, 1);
+  const RealvCase reals[] = {
+      {".", 1, 0.0F, 0}, {".5", 1, 0.0F, 0},   {"1.5E2", 5, 150.0F, 0},    {"1.5E2", 3, 1.5F, 0},
+      {"1", 0, 0.0F, 1}, {fifty, 50, 3.0F, 0}, {fifty + "0", 51, 0.0F, 1}, {"1.5.", 4, 0.0F, 1},
+  };
+  for (const RealvCase& c : reals) {
+    SCOPED_TRACE(c.text + " length " + std::to_string(c.length));
+    int error = -1;
+    EXPECT_EQ(realv(c.text, c.length, error), c.value);
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 TEST(StsubsNumbers, Parsi2AndParsr2FallBackToTheDefault) {
