@@ -23,6 +23,11 @@ A case is a directory:
   posix_only        optional: the reason the case cannot run on Windows (it
                     needs a POSIX feature: a shell-script stand-in, a signal,
                     a symbolic link, ...)
+  generate.json     optional: long regular input files, written into the work
+                    directory after in/: {"<file>": {"head": [lines...],
+                    "line": "<format with {i}>", "count": n, "tail": [lines...],
+                    "eol": "\r\n"}} gives the head lines, the line for i = 0
+                    to n - 1, then the tail lines, each ended by eol
   table.json        optional, in place of args: runs that share everything
                     else, a list of {"name": ..., "args": [...], "vars":
                     {...}}; each is run on its own, and every "@NAME@" in the
@@ -84,6 +89,20 @@ def show(data):
     return text.replace("\r", "\\r")
 
 
+def write_generated(case, work):
+    path = os.path.join(case, "generate.json")
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        files = json.load(f)
+    for name, spec in files.items():
+        lines = spec.get("head", []) + [spec["line"].format(i=i) for i in range(spec["count"])]
+        lines += spec.get("tail", [])
+        eol = spec.get("eol", "\n")
+        with open(os.path.join(work, name), "wb") as f:
+            f.write("".join(line + eol for line in lines).encode("latin-1"))
+
+
 def substitute(data, subst):
     for name, value in subst.items():
         data = data.replace(("@%s@" % name).encode(), value.encode())
@@ -119,6 +138,7 @@ def run_once(case, exe, args, opts, update, subst):
                     copy_tree(os.path.join(fixtures_root, name), work)
         if os.path.isdir(os.path.join(case, "in")):
             copy_tree(os.path.join(case, "in"), work)
+        write_generated(case, work)
         before = snapshot(work)
 
         env = None
