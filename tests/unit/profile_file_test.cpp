@@ -4,9 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <limits>
-
-#include "common/number_format.h"
 
 namespace common {
 namespace {
@@ -25,37 +22,6 @@ TEST(CompoundLineWriter, AwkwardNamesAreQuoted) {
   EXPECT_EQ(compound_line(Name16("N \"X\""), 0.5f), "'N \"X\"'         5.0000E-01");
   EXPECT_EQ(compound_line(Name16("A B C D E F G H "), 0.5f), "\"A B C D E F G H\" 5.0000E-01");
   EXPECT_EQ(compound_line(Name16(".DOT"), 0.5f), "\".DOT\"          5.0000E-01");
-}
-
-// Every line the writer produces reads back as the same name and mass. (A name
-// with a leading blank cannot: the reader skips a line whose name field begins
-// with a blank.)
-TEST(CompoundLineWriter, ReadsBackThroughTheReader) {
-  const char* names[] = {
-      "ETHANE",         "ABCDEFGHIJKLMNOP", "1,3-BUTADIENE", "A B",   "TAB\tNAME", "BANG!",
-      "IT'S",           "SAY \"HI\"",       ".DOT",          "#HASH", "INPUT=X",   "MULTI-PROF X",
-      "X,Y,Z,W,V,U,T,S"};
-  const float masses[] = {0.1234f,
-                          -0.012345f,
-                          123456.0f,
-                          1.0e-30f,
-                          -5.0e20f,
-                          0.0f,
-                          std::numeric_limits<float>::infinity()};
-  for (const char* n : names) {
-    for (float m : masses) {
-      const Name16 name(n);
-      const std::string line = compound_line(name, m);
-      CompoundLine back;
-      ASSERT_TRUE(split_compound_line(line, back)) << "[" << line << "]";
-      EXPECT_EQ(back.name, name) << line;
-      EXPECT_FALSE(back.mass_error) << line;
-      EXPECT_EQ(format_exponent(back.mass, 10, 4), format_exponent(m, 10, 4)) << line;
-      EXPECT_NE(line[0], ' ');
-      EXPECT_NE(line[0], '!');
-      EXPECT_NE(line[0], '.');
-    }
-  }
 }
 
 TEST(ProfileFileWriter, HeaderAndProfileLines) {

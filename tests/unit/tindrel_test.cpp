@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
 #include "common/profile_file.h"
 #include "tests/unit/scratch_dir_fixture.h"
 
@@ -190,18 +192,51 @@ TEST_F(TindrelRun, CountWiderThanFiveColumnsIsWrittenInFull) {
             " Tindrel processed 100000 profiles from db.txt for NONE\r\n File = x.OBX output.\r\n");
 }
 
-// Compound lines that the pre-processor writes read back through the common
-// compound line reader as the same name and the same mass, whatever the name
-// holds and whatever the sign of the mass. (A name that begins with a blank
-// is left out: the reader passes over every compound line whose name does.)
+// Compound lines read back through the common compound line reader as the
+// same name and the same mass, whatever the name holds: the lines the common
+// writer makes, whatever the mass (zero and infinity included), and the lines
+// the pre-processor writes, which are the common writer's lines byte for byte.
+// (A name that begins with a blank is left out: the reader passes over every
+// compound line whose name does.)
 TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
-  const std::vector<std::string> names = {"ETHANE",         "ABCDEFGHIJKLMNOP",
-                                          "1,3-BUTADIENE",  "A B",
-                                          "TAB\tNAME",      "BANG!",
-                                          "IT'S",           "SAY \"HI\"",
-                                          ".DOT",           "#HASH",
-                                          "MULTI-PROF X",   "X,Y,Z,W,V,U,T,S",
+  const std::vector<std::string> names = {"ETHANE",
+                                          "ABCDEFGHIJKLMNOP",
+                                          "1,3-BUTADIENE",
+                                          "A B",
+                                          "TAB\tNAME",
+                                          "BANG!",
+                                          "IT'S",
+                                          "SAY \"HI\"",
+                                          ".DOT",
+                                          "#HASH",
+                                          "INPUT=X",
+                                          "MULTI-PROF X",
+                                          "X,Y,Z,W,V,U,T,S",
                                           "N-HEXANE,ISOMER"};
+
+  const float written[] = {0.1234f,
+                           -0.012345f,
+                           123456.0f,
+                           1.0e-30f,
+                           -5.0e20f,
+                           0.0f,
+                           std::numeric_limits<float>::infinity()};
+  for (const std::string& n : names) {
+    for (float m : written) {
+      const common::Name16 name(n);
+      const std::string line = common::compound_line(name, m);
+      common::CompoundLine back;
+      ASSERT_TRUE(common::split_compound_line(line, back)) << "[" << line << "]";
+      EXPECT_EQ(back.name, name) << line;
+      EXPECT_FALSE(back.mass_error) << line;
+      EXPECT_EQ(common::format_exponent(back.mass, 10, 4), common::format_exponent(m, 10, 4))
+          << line;
+      EXPECT_NE(line[0], ' ');
+      EXPECT_NE(line[0], '!');
+      EXPECT_NE(line[0], '.');
+    }
+  }
+
   // Masses of five significant digits, the precision of the mass field.
   const std::vector<std::string> masses = {"-1.2345E-02", "0.1234",   "-5.0E20",
                                            "12345",       "-1.0E-30", "7.5"};
@@ -229,6 +264,7 @@ TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
     for (const std::string& name : names) {
       common::CompoundLine c;
       ASSERT_EQ(common::next_compound_line(*file, c), common::NextLine::kCompound);
+      EXPECT_EQ(c.line, common::compound_line(common::Name16(name), mass));
       EXPECT_EQ(c.name, common::Name16(name)) << c.line;
       EXPECT_FALSE(c.mass_error) << c.line;
       EXPECT_EQ(c.mass, mass) << c.line;
