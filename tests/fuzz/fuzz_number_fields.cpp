@@ -1,7 +1,10 @@
 // Number fields and the free-form field scanner on arbitrary bytes: reading
-// never fails other than by its error result, and every value read can be
-// written in every field.
+// never fails other than by its error result, and every value read comes
+// back from what is written of it: exactly from nine significant digits, and
+// as the same text from each field the programs write.
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -10,20 +13,54 @@
 #include "common/number_read.h"
 #include "common/stsubs.h"
 
+namespace {
+
+void require(bool holds, std::string_view what, std::string_view text) {
+  if (holds) return;
+  std::fprintf(stderr, "%.*s: [%.*s]\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(text.size()), text.data());
+  std::abort();
+}
+
+// The value read back from a written field gives the same text again (a
+// value that reads back as zero may have been written with a minus sign,
+// which zero itself never is).
+void same_text_again(const std::string& written, int d, float value,
+                     std::string (*write)(float, int, int), int w) {
+  float back = 0.0f;
+  require(common::read_fixed(written, d, back), "a written field does not read", written);
+  if (back != 0.0f)
+    require(write(back, w, d) == written, "a field read back writes otherwise", written);
+  require(std::signbit(back) == std::signbit(value) || back == 0.0f,
+          "a field read back changes sign", written);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string out;
   for (int d : {0, 2, 3, 7, 8}) {
     float v = 0.0f;
-    if (common::read_fixed(text, d, v)) {
-      common::append_fixed(out, v, 7, 4);
-      common::append_fixed(out, v, 9, 7);
-      common::append_exponent(out, v, 10, 4);
-      common::append_list_real(out, v);
-    }
+    if (!common::read_fixed(text, d, v)) continue;
+    if (!std::isfinite(v)) continue;
+    // Nine significant digits tell every float apart.
+    const std::string nine = common::format_exponent(v, 16, 8);
+    float back = 0.0f;
+    require(common::read_fixed(nine, 8, back) && back == v, "nine digits do not read back", nine);
+    same_text_again(common::format_fixed(v, 7, 4), 4, v, common::format_fixed, 7);
+    same_text_again(common::format_fixed(v, 9, 7), 7, v, common::format_fixed, 9);
+    same_text_again(common::format_exponent(v, 10, 4), 4, v, common::format_exponent, 10);
+    std::string list;
+    common::append_list_real(list, v);
+    require(list.size() >= 15, "a list-form real is narrower than its field", list);
   }
   std::int32_t i = 0;
-  if (common::read_integer(text, i)) common::append_integer(out, i, 3);
+  if (common::read_integer(text, i)) {
+    const std::string written = common::format_integer(i, 3);
+    std::int32_t back = 0;
+    require(common::read_integer(written, back) && back == i, "an integer does not read back",
+            written);
+  }
 
   common::FieldScanner scanner;
   const common::Fields fields = scanner.parse0(3, text, static_cast<int>(size));
