@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "common/list_form.h"
+#include "common/program_info.h"
 #include "common/run_end.h"
 #include "mechgen/compound_names.h"
 #include "mechgen/inputs.h"
 #include "mechgen/mechanism_files.h"
-
-#ifndef QT_VERSION_TEXT
-#define QT_VERSION_TEXT "0.0.0"
-#endif
 
 namespace mechgen {
 namespace {
@@ -56,7 +53,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
     return common::ExitStatus::kSuccess;
   }
   if (args.size() == 2 && args[1] == "--version") {
-    console.out(std::string("mechgen ") + QT_VERSION_TEXT);
+    console.out(common::version_line("mechgen"));
     return common::ExitStatus::kSuccess;
   }
   const std::optional<Arguments> a = parse_arguments(args);
