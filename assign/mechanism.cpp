@@ -38,11 +38,17 @@ bool has_keyword(const std::string& line, std::string_view keyword) {
 // record format 3, then the data records.
 class AssignmentLoader {
  public:
-  AssignmentLoader(const std::string& path, std::string_view mech_id,
-                   const ModelSpeciesTable& species, common::Console& console)
-      : path_(path), mech_id_(mech_id), species_(species), console_(console) {}
+  // Fills the compound table and assignment list of `tables`, whose model
+  // species table is loaded.
+  AssignmentLoader(const std::string& path, std::string_view mech_id, MechanismTables& tables,
+                   common::Console& console)
+      : path_(path),
+        mech_id_(mech_id),
+        species_(tables.model_species),
+        console_(console),
+        tables_(tables) {}
 
-  MechanismAssignments load();
+  void load();
 
  private:
   void read_header();
@@ -95,10 +101,10 @@ class AssignmentLoader {
   RecordFormat format_ = RecordFormat::kNone;
   int columns_ = 1;  // model species fields of record formats 1 and 2
   int numspec_ = 0;  // yield columns of record format 3
-  MechanismAssignments tables_;
+  MechanismTables& tables_;
 };
 
-MechanismAssignments AssignmentLoader::load() {
+void AssignmentLoader::load() {
   file_ = common::LineReader::open(path_);
   if (!file_) {
     console_.out(ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
@@ -113,7 +119,6 @@ MechanismAssignments AssignmentLoader::load() {
       },
       [&] { return file_->location(line_); });
   file_.reset();
-  return std::move(tables_);
 }
 
 void AssignmentLoader::read_header() {
@@ -320,7 +325,7 @@ void AssignmentLoader::read_record(const std::string& line) {
   compound.last = list.size() - 1;
   // A slice whose products sum to exactly 0 keeps its products unnormalised.
   if (sum != 0.0f) {
-    for (int j = first; j < list.size(); ++j) list.at(j).mass_weight = list.at(j).mass_weight / sum;
+    list.divide_mass_weights(first, sum);
   }
   compounds.append(compound);
 }
@@ -357,27 +362,52 @@ void AssignmentList::append_or_stop(const Assignment& entry, common::Console& co
   entries_.push_back(entry);
 }
 
+void AssignmentList::divide_mass_weights(int first, float sum) {
+  for (std::size_t j = static_cast<std::size_t>(first); j < entries_.size(); ++j)
+    entries_[j].mass_weight = entries_[j].mass_weight / sum;
+}
+
 std::span<const Assignment> AssignmentList::slice(int first, int last) const {
   if (last < first) return {};
   return std::span<const Assignment>(entries_).subspan(static_cast<std::size_t>(first),
                                                        static_cast<std::size_t>(last - first + 1));
 }
 
-MechanismAssignments load_assignments(const std::string& path, std::string_view mech_id,
-                                      const ModelSpeciesTable& species, common::Console& console) {
-  return AssignmentLoader(path, mech_id, species, console).load();
+bool CompoundTable::any_unassigned() const {
+  for (const Compound& c : entries_)
+    if (c.klass == CompoundClass::kUnassigned) return true;
+  return false;
+}
+
+void CompoundTable::assign_unassigned(int first, int last) {
+  for (Compound& c : entries_) {
+    if (c.klass != CompoundClass::kUnassigned) continue;
+    c.first = first;
+    c.last = last;
+    c.klass = CompoundClass::kMixtureAssigned;
+  }
+}
+
+void MechanismTables::assign_unassigned(std::span<const Assignment> entries,
+                                        common::Console& console) {
+  if (!compounds.any_unassigned()) return;
+  const int first = assignments.size();
+  for (const Assignment& e : entries) assignments.append_or_stop(e, console);
+  compounds.assign_unassigned(first, assignments.size() - 1);
+}
+
+MechanismTables load_assignments(const std::string& path, std::string_view mech_id,
+                                 ModelSpeciesTable species, common::Console& console) {
+  MechanismTables tables{std::move(species), {}, {}};
+  AssignmentLoader(path, mech_id, tables, console).load();
+  return tables;
 }
 
 MechanismTables load_mechanism_tables(const std::string& model_species_path,
                                       const std::string& assignment_path, std::string_view mech_id,
                                       common::Console& console) {
-  MechanismTables tables;
-  tables.model_species = load_model_species(model_species_path, console);
-  MechanismAssignments loaded =
-      load_assignments(assignment_path, mech_id, tables.model_species, console);
-  tables.compounds = std::move(loaded.compounds);
-  tables.assignments = std::move(loaded.assignments);
-  return tables;
+  return load_assignments(assignment_path, mech_id, load_model_species(model_species_path, console),
+                          console);
 }
 
 }  // namespace assign

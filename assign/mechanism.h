@@ -60,15 +60,17 @@ class CompoundTable {
   int size() const { return static_cast<int>(entries_.size()); }
   bool full() const { return size() >= kMaxCompounds; }
   const Compound& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
-  // Mutable access for changing a compound's class and slice.
-  Compound& at(int i) { return entries_[static_cast<std::size_t>(i)]; }
-  const std::vector<Compound>& entries() const { return entries_; }
 
   // Index of the first compound named `name`, or -1.
   int find(const common::Name16& name) const;
 
   // Appends a compound (no capacity check) and returns its index.
   int append(const Compound& compound);
+
+  bool any_unassigned() const;
+  // Turns every unassigned compound into a mixture-assigned one whose slice
+  // is first..last.
+  void assign_unassigned(int first, int last);
 
  private:
   std::vector<Compound> entries_;
@@ -84,12 +86,13 @@ class AssignmentList {
   int size() const { return static_cast<int>(entries_.size()); }
   bool full() const { return size() >= kMaxAssignments; }
   const Assignment& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
-  Assignment& at(int i) { return entries_[static_cast<std::size_t>(i)]; }
 
   // Appends an entry; when the list already holds kMaxAssignments entries,
   // writes "STOP INCREASE MAXASN" on standard error and throws
   // common::RunEnd (status 2) instead.
   void append_or_stop(const Assignment& entry, common::Console& console);
+  // Divides the mass weight of every entry from `first` to the end by `sum`.
+  void divide_mass_weights(int first, float sum);
 
   // The entries first..last (empty when last < first).
   std::span<const Assignment> slice(int first, int last) const;
@@ -99,24 +102,26 @@ class AssignmentList {
   std::vector<Assignment> entries_;
 };
 
-struct MechanismAssignments {
-  CompoundTable compounds;
-  AssignmentList assignments;
-};
-
-// Both tables of a mechanism, as a run holds them from phase 3 on.
+// The tables of a mechanism, as a run holds them from phase 3 on.
 struct MechanismTables {
   ModelSpeciesTable model_species;
   CompoundTable compounds;
   AssignmentList assignments;
+
+  // The unassigned-moles mixture: when any compound is unassigned, appends
+  // `entries` to the assignment list as one slice and points every unassigned
+  // compound at it (mixture-assigned); otherwise changes nothing. A full
+  // assignment list ends the run as AssignmentList::append_or_stop does.
+  void assign_unassigned(std::span<const Assignment> entries, common::Console& console);
 };
 
-// Loads the mechanism assignment file `path`; `mech_id` (trimmed) is used in
+// Loads the mechanism assignment file `path` against the model species table
+// `species` and returns the three tables; `mech_id` (trimmed) is used in
 // messages. On a failure writes its messages and throws common::RunEnd (status
 // 1, or 2 for too many compounds, a full assignment list or a missing
 // column-name record).
-MechanismAssignments load_assignments(const std::string& path, std::string_view mech_id,
-                                      const ModelSpeciesTable& species, common::Console& console);
+MechanismTables load_assignments(const std::string& path, std::string_view mech_id,
+                                 ModelSpeciesTable species, common::Console& console);
 
 // Phases 2 and 3 of a run: the model species file, then the mechanism
 // assignment file, each ending the run as its loader does.

@@ -23,8 +23,8 @@ void Mixtures::profile_without_mass() {
   unassigned_file_ = saved_.unassigned_file;
 }
 
-void Mixtures::store_or_build(ProfileFigures& p, CompoundTable& compounds,
-                              AssignmentList& assignments, common::Console& console) {
+void Mixtures::store_or_build(ProfileFigures& p, MechanismTables& tables,
+                              common::Console& console) {
   if (unknown_ == Unknown::kBeingRead) {
     p.msg = ",[a]";
     unknown_species_ = p.species;
@@ -50,21 +50,13 @@ void Mixtures::store_or_build(ProfileFigures& p, CompoundTable& compounds,
     console.out(common::ListLine().text("WARNING: NOASN mixture has no moles; no assignment made"));
     return;
   }
-  int first = -1;
-  int last = -1;
-  for (int i = 0; i < compounds.size(); ++i) {
-    Compound& c = compounds.at(i);
-    if (c.klass != CompoundClass::kUnassigned) continue;
-    if (first < 0) {
-      first = assignments.size();
-      for (const ProfileSpecies& e : p.species)
-        assignments.append_or_stop({e.species, e.split / p.total_moles, e.mass}, console);
-      last = assignments.size() - 1;
-    }
-    c.first = first;
-    c.last = last;
-    c.klass = CompoundClass::kMixtureAssigned;
-  }
+  // Yield: split factor over the mixture's total moles; mass weight: its mass
+  // fraction.
+  std::vector<Assignment> entries;
+  entries.reserve(p.species.size());
+  for (const ProfileSpecies& e : p.species)
+    entries.push_back({e.species, e.split / p.total_moles, e.mass});
+  tables.assign_unassigned(entries, console);
 }
 
 void Mixtures::apply(ProfileFigures& p, SpeciesListIndex& index) {

@@ -28,8 +28,7 @@ class Mixtures {
   // After normalisation: stores the unknown-mass mixture, or builds the
   // unassigned-moles mixture (appending its slice and turning unassigned
   // compounds into mixture-assigned ones).
-  void store_or_build(ProfileFigures& p, CompoundTable& compounds, AssignmentList& assignments,
-                      common::Console& console);
+  void store_or_build(ProfileFigures& p, MechanismTables& tables, common::Console& console);
   // Then: shares the profile's unknown mass out to the unknown-mass mixture.
   void apply(ProfileFigures& p, SpeciesListIndex& index);
 

@@ -179,7 +179,7 @@ void ProfileAssigner::end() {
       e.mass = e.mass / total;
     }
   }
-  mixtures_.store_or_build(p_, tables_.compounds, tables_.assignments, console_);
+  mixtures_.store_or_build(p_, tables_, console_);
   mixtures_.apply(p_, index_);
   // Masses that cancel out can leave a total so small that the fractions
   // overflow.

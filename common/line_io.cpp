@@ -275,16 +275,6 @@ int StdConsole::finish(std::string_view program, int status) {
   return 2;
 }
 
-void CaptureConsole::out(std::string_view record) {
-  stdout_text.append(record);
-  stdout_text.append("\r\n");
-}
-
-void CaptureConsole::err(std::string_view record) {
-  stderr_text.append(record);
-  stderr_text.append("\r\n");
-}
-
 bool file_readable(const std::string& path) {
   std::FILE* f = open_for_reading(path);
   if (f == nullptr) return false;

@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace common {
@@ -22,19 +21,8 @@ namespace common {
 // write"), the file and the reason: "<operation> <file>: <reason>".
 class IoFailure : public std::runtime_error {
  public:
-  IoFailure(std::string operation, std::string file, std::string reason)
-      : std::runtime_error(operation + " " + file + ": " + reason),
-        operation_(std::move(operation)),
-        file_(std::move(file)),
-        reason_(std::move(reason)) {}
-  const std::string& operation() const { return operation_; }
-  const std::string& file() const { return file_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string operation_;
-  std::string file_;
-  std::string reason_;
+  IoFailure(const std::string& operation, const std::string& file, const std::string& reason)
+      : std::runtime_error(operation + " " + file + ": " + reason) {}
 };
 
 // Where a run ended in a data file: the file as the user named it and either
@@ -148,15 +136,6 @@ class StdConsole : public Console {
   void clear_status();
   bool terminal_;
   std::size_t status_width_ = 0;  // columns of the status line on the screen
-};
-
-// Collects console output in memory (for tests).
-class CaptureConsole : public Console {
- public:
-  void out(std::string_view record) override;
-  void err(std::string_view record) override;
-  std::string stdout_text;
-  std::string stderr_text;
 };
 
 // True when a file of that name can be opened for reading.

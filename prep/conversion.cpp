@@ -43,7 +43,7 @@ bool next_record(common::LineReader& input, std::string& line, Record& record,
 
 }  // namespace
 
-Converter::Converter(const CompoundTable& compounds, const SaroadTable* saroad,
+Converter::Converter(const CompoundAssignmentTable& compounds, const SaroadTable* saroad,
                      common::Console& console)
     : compounds_(compounds),
       saroad_(saroad),

@@ -26,7 +26,8 @@ inline constexpr int kMaxCmp = common::capacity::kMaxCmp;
 class Converter {
  public:
   // `saroad` is null in direct mode (species IDs are UIDs).
-  Converter(const CompoundTable& compounds, const SaroadTable* saroad, common::Console& console);
+  Converter(const CompoundAssignmentTable& compounds, const SaroadTable* saroad,
+            common::Console& console);
 
   // Writes the whole compound profile file (header line first) and returns
   // the number of profiles written. A species ID or UID without assignment,
@@ -43,7 +44,7 @@ class Converter {
   [[noreturn]] void illegal_mass(const Name16& species_id);
   void write_profile(common::RecordWriter& output);
 
-  const CompoundTable& compounds_;
+  const CompoundAssignmentTable& compounds_;
   const SaroadTable* saroad_;
   common::Console& console_;
   common::Progress progress_;

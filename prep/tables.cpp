@@ -35,7 +35,7 @@ bool skip_header(common::LineReader& file) {
 
 }  // namespace
 
-void CompoundTable::load(const std::string& path, common::Console& console) {
+void CompoundAssignmentTable::load(const std::string& path, common::Console& console) {
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
   if (!file) {
     console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
@@ -71,25 +71,23 @@ void CompoundTable::load(const std::string& path, common::Console& console) {
   common::locate_run_end(read_lines, [&] { return file->location(line); });
 }
 
-void CompoundTable::add(const Name16& uid_text, const Name16& compound, float fraction,
-                        std::string_view line, common::Console& console) {
+void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound, float fraction,
+                                  std::string_view line, common::Console& console) {
   const int index = static_cast<int>(entries_.size());
-  const int id = compound_ids_.insert(compound, static_cast<int>(names_.size()));
-  if (id == static_cast<int>(names_.size())) {
-    names_.push_back(compound);
+  const int id = compound_ids_.insert(compound, static_cast<int>(name_fields_.size()));
+  if (id == static_cast<int>(name_fields_.size()))
     name_fields_.push_back(common::compound_name_field(compound));
-  }
   entries_.push_back(Entry{id, fraction});
 
   // A new run starts whenever the UID differs from the one on the line before.
-  if (uids_.empty() || !(uids_.back() == uid_text)) {
+  if (runs_.empty() || !(last_uid_ == uid_text)) {
     if (runs_.size() == kMaxUid) {
       console.out(ListLine().text("TOO MANY UID'S."));
       console.out(ListLine().text("INCREASE MAXUID IN MARVOLIN"));
       bad_record(line, console);
     }
     uid_index_.insert(uid_text, static_cast<int>(runs_.size()));
-    uids_.push_back(uid_text);
+    last_uid_ = uid_text;
     runs_.push_back(UidRange{index, index});
   } else {
     runs_.back().last = index;
@@ -143,12 +141,7 @@ const SaroadTable::Entry* SaroadTable::find_entry(const Name16& species_id) cons
   return entry ? &entries_[static_cast<std::size_t>(*entry)] : nullptr;
 }
 
-const Name16* SaroadTable::find(const Name16& species_id) const {
-  const Entry* e = find_entry(species_id);
-  return e == nullptr ? nullptr : &e->uid;
-}
-
-void SaroadTable::link(const CompoundTable& compounds) {
+void SaroadTable::link(const CompoundAssignmentTable& compounds) {
   for (Entry& e : entries_) e.run = compounds.find(e.uid);
 }
 

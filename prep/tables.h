@@ -35,7 +35,7 @@ inline constexpr int kMaxSpc = common::capacity::kPrepMaxSpc;
 inline constexpr int kMaxUid = common::capacity::kMaxUid;
 inline constexpr int kMaxSar = common::capacity::kMaxSar;
 
-inline constexpr const char* kCompoundTableFile = "SPECASN.DAT";
+inline constexpr const char* kCompoundAssignmentFile = "SPECASN.DAT";
 
 // One run of consecutive entries with the same UID: entry indexes first to
 // last, both included (0-based).
@@ -44,7 +44,7 @@ struct UidRange {
   int last = 0;
 };
 
-class CompoundTable {
+class CompoundAssignmentTable {
  public:
   // Loads the compound assignment table from `path`. On failure writes the
   // messages and throws common::RunEnd (status 2).
@@ -60,17 +60,11 @@ class CompoundTable {
   // entries that name the same compound share it) and its fraction.
   int compound_id(int i) const { return entries_[static_cast<std::size_t>(i)].compound; }
   float fraction(int i) const { return entries_[static_cast<std::size_t>(i)].fraction; }
-  const Name16& compound_name(int id) const { return names_[static_cast<std::size_t>(id)]; }
   // The name field of the compound's lines in the compound profile file
   // (quoted and padded as common::compound_name_field makes it), made once
   // when the compound is first seen.
   std::string_view name_field(int id) const { return name_fields_[static_cast<std::size_t>(id)]; }
-  int compound_count() const { return static_cast<int>(names_.size()); }
-
-  int entry_count() const { return static_cast<int>(entries_.size()); }
-  int uid_count() const { return static_cast<int>(runs_.size()); }
-  const Name16& uid(int run) const { return uids_[static_cast<std::size_t>(run)]; }
-  const UidRange& run(int r) const { return runs_[static_cast<std::size_t>(r)]; }
+  int compound_count() const { return static_cast<int>(name_fields_.size()); }
 
  private:
   struct Entry {
@@ -81,11 +75,10 @@ class CompoundTable {
            common::Console& console);
 
   std::vector<Entry> entries_;
-  std::vector<Name16> names_;             // compound names by id
-  std::vector<std::string> name_fields_;  // their name fields, by id
+  std::vector<std::string> name_fields_;  // compounds' name fields, by id
   common::FirstMatchIndex<16> compound_ids_;
-  std::vector<Name16> uids_;               // UID list, one per run, in file order
-  std::vector<UidRange> runs_;             // the runs' entry ranges
+  Name16 last_uid_;                        // the UID of the run in progress
+  std::vector<UidRange> runs_;             // the runs' entry ranges, in file order
   common::FirstMatchIndex<16> uid_index_;  // first run of each UID
 };
 
@@ -99,23 +92,19 @@ class SaroadTable {
   // messages and throws common::RunEnd (status 2).
   void load(std::string_view sar_type, common::Console& console);
 
-  // The UID of the first entry whose code equals the species ID, or null.
-  // Codes hold 12 characters, so a species ID with anything in columns 13 to
-  // 16 never matches.
-  const Name16* find(const Name16& species_id) const;
-
-  // Gives every entry the first run of its UID in the compound table, so that
-  // a species ID reaches its compounds in one lookup (find_run). Call once
-  // both tables are loaded.
-  void link(const CompoundTable& compounds);
-  // As find, with the run of the UID (null when the UID has no assignment).
+  // Gives every entry the first run of its UID in the compound assignment
+  // table, so that a species ID reaches its compounds in one lookup
+  // (find_run). Call once both tables are loaded.
+  void link(const CompoundAssignmentTable& compounds);
+  // The UID of the first entry whose code equals the species ID (null when
+  // none does) and the run of that UID (null when the UID has no
+  // assignment). Codes hold 12 characters, so a species ID with anything in
+  // columns 13 to 16 never matches.
   struct Match {
     const Name16* uid = nullptr;
     const UidRange* run = nullptr;
   };
   Match find_run(const Name16& species_id) const;
-
-  int entry_count() const { return static_cast<int>(entries_.size()); }
 
  private:
   struct Entry {

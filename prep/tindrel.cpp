@@ -60,8 +60,8 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
 
   // The tables: compounds first, then the SAROAD codes unless the species
   // IDs are UIDs.
-  CompoundTable compounds;
-  compounds.load(kCompoundTableFile, console);
+  CompoundAssignmentTable compounds;
+  compounds.load(kCompoundAssignmentFile, console);
   std::optional<SaroadTable> saroad;
   if (!direct_mode(sar_type)) {
     saroad.emplace();

@@ -91,8 +91,25 @@ void read_profile_lines(GsproLines& gspro, const SummaryRow& row, long summary_l
   }
 }
 
+// Keeps the messages the model species loader writes on standard output, one
+// list-form record each, joined by "; " without their leading blanks.
+class LoaderMessages : public common::Console {
+ public:
+  void out(std::string_view record) override { keep(record); }
+  void err(std::string_view) override {}
+  const std::string& text() const { return text_; }
+
+ private:
+  void keep(std::string_view record) {
+    while (!record.empty() && record.front() == ' ') record.remove_prefix(1);
+    if (!text_.empty()) text_ += "; ";
+    text_ += record;
+  }
+  std::string text_;
+};
+
 MolecularWeights read_weights(const std::string& path) {
-  common::CaptureConsole messages;
+  LoaderMessages messages;
   try {
     const assign::ModelSpeciesTable table = assign::load_model_species(path, messages);
     MolecularWeights weights;
@@ -100,17 +117,7 @@ MolecularWeights read_weights(const std::string& path) {
       weights.emplace(std::string(s.name.trimmed()), static_cast<double>(s.mw));
     return weights;
   } catch (const common::RunEnd&) {
-    // The loader's own messages, one list-form record each.
-    std::string text;
-    for (std::size_t at = 0; at < messages.stdout_text.size();) {
-      std::size_t end = messages.stdout_text.find("\r\n", at);
-      if (end == std::string::npos) end = messages.stdout_text.size();
-      std::string_view record(messages.stdout_text.data() + at, end - at);
-      while (!record.empty() && record.front() == ' ') record.remove_prefix(1);
-      text += std::string(text.empty() ? "" : "; ") + std::string(record);
-      at = end + 2;
-    }
-    throw BadInput{path + ": not a model species file: " + text};
+    throw BadInput{path + ": not a model species file: " + messages.text()};
   }
 }
 

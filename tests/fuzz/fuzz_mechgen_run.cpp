@@ -9,6 +9,7 @@
 #include "common/line_io.h"
 #include "mechgen/mechgen.h"
 #include "scratch_dir.h"
+#include "tests/capture_console.h"
 
 namespace {
 

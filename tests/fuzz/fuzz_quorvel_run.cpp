@@ -10,6 +10,7 @@
 #include "assign/quorvel.h"
 #include "common/line_io.h"
 #include "scratch_dir.h"
+#include "tests/capture_console.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "common/line_io.h"
 #include "prep/tindrel.h"
 #include "scratch_dir.h"
+#include "tests/capture_console.h"
 
 namespace {
 

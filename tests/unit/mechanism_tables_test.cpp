@@ -14,6 +14,7 @@
 #include "assign/model_species.h"
 #include "common/line_io.h"
 #include "common/run_end.h"
+#include "tests/capture_console.h"
 
 namespace assign {
 namespace {
@@ -115,10 +116,10 @@ class MechanismFiles : public ::testing::Test {
   }
 
   Outcome load(const ModelSpeciesTable& ms, const std::vector<std::string>& lines,
-               MechanismAssignments* result = nullptr) {
+               MechanismTables* result = nullptr) {
     const std::string path = write("MASN.DAT", lines);
     return run([&](common::Console& c) {
-      MechanismAssignments a = load_assignments(path, "M", ms, c);
+      MechanismTables a = load_assignments(path, "M", ms, c);
       if (result != nullptr) *result = std::move(a);
     });
   }
@@ -257,7 +258,7 @@ TEST_F(MechanismFiles, HeaderKeywords) {
     std::vector<std::string> lines = c.header;
     lines.push_back(". end of header");
     lines.push_back(format2("C", "1", nine));
-    MechanismAssignments a;
+    MechanismTables a;
     const Outcome o = load(ms, lines, &a);
     const std::string where = ::testing::PrintToString(c.header);
     EXPECT_EQ(o.status, c.status) << where;
@@ -273,7 +274,7 @@ TEST_F(MechanismFiles, HeaderKeywords) {
 TEST_F(MechanismFiles, HeaderNeverEndedAndEmptyDataSection) {
   const ModelSpeciesTable ms = twelve();
   EXPECT_EQ(load(ms, {"FORMAT=1", " . is not in column 1"}).status, 1);
-  MechanismAssignments a;
+  MechanismTables a;
   EXPECT_EQ(load(ms, {"FORMAT=1", "."}, &a).status, 0);
   EXPECT_EQ(a.compounds.size(), 0);
 }
@@ -287,7 +288,7 @@ struct Expected {
   std::vector<Assignment> slice;  // species, yield, mass weight
 };
 
-void expect_compounds(const MechanismAssignments& a, const std::vector<Expected>& want) {
+void expect_compounds(const MechanismTables& a, const std::vector<Expected>& want) {
   ASSERT_EQ(a.compounds.size(), static_cast<int>(want.size()));
   int next_entry = 0;
   for (int i = 0; i < a.compounds.size(); ++i) {
@@ -320,7 +321,7 @@ void expect_compounds(const MechanismAssignments& a, const std::vector<Expected>
 
 TEST_F(MechanismFiles, Format1ClassesAndSlices) {
   const ModelSpeciesTable ms = twelve();
-  MechanismAssignments a;
+  MechanismTables a;
   const Outcome o = load(
       ms,
       {"FORMAT=1", ".", format1("ETHENE", "1", "ETH"),
@@ -358,7 +359,7 @@ TEST_F(MechanismFiles, Format1ClassesAndSlices) {
 
 TEST_F(MechanismFiles, Format2MassWeights) {
   const ModelSpeciesTable ms = twelve();
-  MechanismAssignments a;
+  MechanismTables a;
   const Outcome o =
       load(ms,
            {"FORMAT=2 4", ".", format2("BUTANE", "1", {{"ALK1", 0.5f}, {"ALK2", 0.5f}}),
@@ -419,7 +420,7 @@ TEST_F(MechanismFiles, Format3ClassesAndSlices) {
   };
   const float eth = 28.05f;
   const float negspec_sum = eth + -1.0f;
-  MechanismAssignments a;
+  MechanismTables a;
   const Outcome o = load(
       ms,
       {"FORMAT=3", "NUMSPEC=12", ".", column_names(all),
@@ -461,7 +462,7 @@ TEST_F(MechanismFiles, Format3ColumnsBeyondNumspecAndZeroSum) {
   // its products as they are, as in the other record formats.
   const ModelSpeciesTable ms =
       species({".", ms_line("A", 10.0f), ms_line("B", 10.0f), ms_line("C", 10.0f)});
-  MechanismAssignments a;
+  MechanismTables a;
   // NUMSPEC=2: the NVOL column (index 3) and anything after column 2 are not
   // read, so a bad field there is no error and gives no class.
   const Outcome o = load(
@@ -504,7 +505,7 @@ TEST_F(MechanismFiles, CompoundTableHolds2000Compounds) {
   std::vector<std::string> lines = {"FORMAT=1", "."};
   for (int i = 0; i < kMaxCompounds; ++i)
     lines.push_back(format1(std::string(1, 'C').append(std::to_string(i)), "1", "ALK1"));
-  MechanismAssignments a;
+  MechanismTables a;
   ASSERT_EQ(load(ms, lines, &a).status, 0);
   EXPECT_EQ(a.compounds.size(), kMaxCompounds);
 
@@ -532,7 +533,7 @@ TEST_F(MechanismFiles, AssignmentListFullStopsTheRun) {
   std::vector<std::string> lines = {"FORMAT=2 5", "."};
   for (int i = 0; i < 1000; ++i)
     lines.push_back(format2("C", "1", std::vector<Group>(5, Group{"ALK1", 1.0f})));
-  MechanismAssignments a;
+  MechanismTables a;
   Outcome o = load(ms, lines, &a);
   ASSERT_EQ(o.status, 0) << o.out;
   EXPECT_EQ(a.assignments.size(), kMaxAssignments);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/run_end.h"
+#include "tests/capture_console.h"
 
 namespace assign {
 namespace {
@@ -21,14 +22,15 @@ Compound compound(std::string_view name, float mw, CompoundClass klass) {
 
 struct NoasnFixture : ::testing::Test {
   void SetUp() override {
-    compounds.append(compound("ETHENE", 28.054f, CompoundClass::kAssigned));
+    // ETHENE with its own slice.
+    Compound ethene = compound("ETHENE", 28.054f, CompoundClass::kAssigned);
+    ethene.first = 0;
+    ethene.last = 0;
+    compounds.append(ethene);
     compounds.append(compound("STYRENE", 104.152f, CompoundClass::kUnassigned));
     compounds.append(compound("SOOT", 0.0f, CompoundClass::kNonVolatile));
     compounds.append(compound("ISOPRENE", 68.119f, CompoundClass::kUnassigned));
-    // ETHENE's own slice.
     assignments.append_or_stop({0, 1.0f, 1.0f}, console);
-    compounds.at(0).first = 0;
-    compounds.at(0).last = 0;
 
     // A NOASN profile after normalisation: two model species, some
     // non-volatile mass.
@@ -40,15 +42,16 @@ struct NoasnFixture : ::testing::Test {
     mixtures.begin_profile(p.name, "noasn.dat");
   }
 
-  CompoundTable compounds;
-  AssignmentList assignments;
+  MechanismTables tables;
+  CompoundTable& compounds = tables.compounds;
+  AssignmentList& assignments = tables.assignments;
   common::CaptureConsole console;
   Mixtures mixtures;
   ProfileFigures p;
 };
 
 TEST_F(NoasnFixture, EveryUnassignedCompoundSharesOneSliceOfTheMixture) {
-  mixtures.store_or_build(p, compounds, assignments, console);
+  mixtures.store_or_build(p, tables, console);
 
   EXPECT_EQ(p.msg, ",[b]");
   EXPECT_EQ(mixtures.unassigned_state(), Mixtures::Unassigned::kApplied);
@@ -79,7 +82,7 @@ TEST_F(NoasnFixture, EveryUnassignedCompoundSharesOneSliceOfTheMixture) {
 TEST_F(NoasnFixture, NoMolesLeavesTheUnassignedCompoundsAlone) {
   p.species = {{4, 0.0f, 0.0f}};
   p.total_moles = 0.0f;
-  mixtures.store_or_build(p, compounds, assignments, console);
+  mixtures.store_or_build(p, tables, console);
 
   EXPECT_EQ(mixtures.unassigned_state(), Mixtures::Unassigned::kApplied);
   EXPECT_EQ(assignments.size(), 1);
@@ -95,7 +98,7 @@ TEST_F(NoasnFixture, FillingTheAssignmentListStopsTheRun) {
   while (assignments.size() < kMaxAssignments - 1)
     assignments.append_or_stop({0, 1.0f, 1.0f}, console);
   try {
-    mixtures.store_or_build(p, compounds, assignments, console);
+    mixtures.store_or_build(p, tables, console);
     FAIL() << "no stop";
   } catch (const common::RunEnd& end) {
     EXPECT_EQ(end.status, common::ExitStatus::kFailure);
@@ -110,11 +113,10 @@ TEST(UnknownMixture, ProfileWithoutMassKeepsThePreviousMixtureAndStates) {
   ProfileFigures unkn;
   unkn.species = {{2, 0.5f, 1.0f}};
   unkn.asn_frc = 1.0f;
-  CompoundTable compounds;
-  AssignmentList assignments;
+  MechanismTables tables;
   common::CaptureConsole console;
   SpeciesListIndex index(10);
-  m.store_or_build(unkn, compounds, assignments, console);
+  m.store_or_build(unkn, tables, console);
   m.apply(unkn, index);
   ASSERT_EQ(m.unknown_state(), Mixtures::Unknown::kAvailable);
 
@@ -128,7 +130,7 @@ TEST(UnknownMixture, ProfileWithoutMassKeepsThePreviousMixtureAndStates) {
   ProfileFigures p;
   m.begin_profile(Name16("P1"), "");
   p.unk_frc = 0.25f;
-  m.store_or_build(p, compounds, assignments, console);
+  m.store_or_build(p, tables, console);
   m.apply(p, index);
   EXPECT_EQ(p.msg, ",[c]");
   EXPECT_EQ(p.unk_frc, -0.25f);

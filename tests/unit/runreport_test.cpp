@@ -15,6 +15,7 @@
 
 #include "report/run_digest.h"
 #include "report/summary_rows.h"
+#include "tests/capture_console.h"
 #include "tests/unit/scratch_dir_fixture.h"
 
 namespace report {

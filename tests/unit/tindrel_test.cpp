@@ -13,6 +13,7 @@
 
 #include "common/number_format.h"
 #include "common/profile_file.h"
+#include "tests/capture_console.h"
 #include "tests/unit/scratch_dir_fixture.h"
 
 namespace prep {
