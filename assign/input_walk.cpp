@@ -25,12 +25,13 @@ constexpr int kFileNameWidth = static_cast<int>(common::kAssignerLineWidth);
 
 InputWalk::InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
                      std::string_view gspro_name, ProfileAssigner& assigner,
-                     Preprocessor& preprocessor, common::Console& console)
+                     Preprocessor& preprocessor, const RunFiles& files, common::Console& console)
     : primary_(std::move(primary)),
       in_file_(std::move(in_file)),
       gspro_name_(gspro_name),
       assigner_(assigner),
       preprocessor_(preprocessor),
+      files_(files),
       console_(console),
       progress_(console, "Quorvel"),
       current_file_(in_file_) {}
@@ -86,6 +87,7 @@ void InputWalk::profile_lines() {
       if (!p.file_name.empty() && p.file_name[0] != ' ') {
         nested_ = common::LineReader::open(p.file_name);
         if (!nested_) data_error(ListLine().text("Error opening file = ").text(p.file_name));
+        if (files_.outputs.find(p.file_name) != nullptr) refuse_clash(p.file_name, console_);
         header_skip_ = true;
       }
     }

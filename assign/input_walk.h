@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "assign/profile_assigner.h"
+#include "assign/run_files.h"
 #include "common/line_io.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
@@ -29,7 +30,7 @@ class InputWalk {
  public:
   InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
             std::string_view gspro_name, ProfileAssigner& assigner, Preprocessor& preprocessor,
-            common::Console& console);
+            const RunFiles& files, common::Console& console);
 
   // Walks the input to its end. A data error (reported) ends the run with
   // common::RunEnd, status 2.
@@ -52,6 +53,7 @@ class InputWalk {
   std::string gspro_name_;
   ProfileAssigner& assigner_;
   Preprocessor& preprocessor_;
+  const RunFiles& files_;
   common::Console& console_;
   common::Progress progress_;
   std::string line_;               // a line between profiles

@@ -1,13 +1,12 @@
 #include "assign/preprocessor.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
-#include "assign/run_program.h"
+#include "assign/hand_over_lock.h"
 #include "common/list_form.h"
 #include "common/platform.h"
-#include "common/profile_file.h"
-#include "common/stsubs.h"
+#include "common/preprocessor_files.h"
 
 namespace assign {
 
@@ -34,23 +33,43 @@ std::vector<std::string> split_words(std::string_view text) {
 }
 
 std::string preprocessor_output_name(std::string_view text) {
-  const int length = static_cast<int>(text.size());
-  const common::Fields fields = common::scan_fields(text, 3, length);
-  return common::compound_profile_file_name(fields.text(3, std::max(length, 1)));
+  return common::preprocessor_files(split_words(text)).output;
+}
+
+void PreprocessorRun::report_failure(std::string_view argument_text) {
+  console_.out(common::ListLine().text("Error running Tindrel with ").text(argument_text));
+  any_failed_ = true;
 }
 
 std::unique_ptr<common::LineReader> PreprocessorRun::run(std::string_view argument_text) {
-  const std::string output = preprocessor_output_name(argument_text);
-  // The file read afterwards must be one this run wrote.
-  if (common::file_readable(output)) common::remove_file(output);
+  const std::vector<std::string> words = split_words(argument_text);
+  const common::PreprocessorFiles pre = common::preprocessor_files(words);
+  const std::string& output = pre.output;
+  std::shared_ptr<HandOverLock> lock = HandOverLock::acquire(output);
+
+  // The file to be deleted and written must be none of the files this run
+  // reads or writes, nor one the pre-processor reads.
+  common::FileSet read_by_preprocessor;
+  for (const std::string& name : pre.inputs) read_by_preprocessor.add(name);
+  if (files_.inputs.find(output) != nullptr || files_.outputs.find(output) != nullptr ||
+      read_by_preprocessor.find(output) != nullptr)
+    refuse_clash(output, console_);
+
+  // The file read afterwards must be one this run wrote: a stale file that
+  // cannot be deleted fails the line.
+  if (const int error = common::remove_file(output); error != 0 && error != ENOENT) {
+    console_.err("Quorvel: cannot delete " + output + ": " + std::strerror(error));
+    report_failure(argument_text);
+    return nullptr;
+  }
 
   console_.flush();  // our lines before the pre-processor's
-  const ProgramResult result = run_program(program_, split_words(argument_text));
+  const ProgramResult result = runner_(program_, words);
+  if (!result.started) console_.err("Quorvel: cannot start " + program_ + ": " + result.error);
   std::unique_ptr<common::LineReader> file = common::LineReader::open(output);
-  if (!result.succeeded() || !file) {
-    console_.out(common::ListLine().text("Error running Tindrel with ").text(argument_text));
-    any_failed_ = true;
-  }
+  if (file && files_.outputs.find(output) != nullptr) refuse_clash(output, console_);
+  if (!result.succeeded() || !file) report_failure(argument_text);
+  if (file) file->hold(std::move(lock));
   return file;
 }
 

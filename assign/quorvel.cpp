@@ -10,6 +10,7 @@
 #include "assign/mechanism.h"
 #include "assign/preprocessor.h"
 #include "assign/profile_assigner.h"
+#include "assign/run_files.h"
 #include "assign/run_names.h"
 #include "assign/run_program.h"
 #include "assign/usage.h"
@@ -87,7 +88,7 @@ struct OutputFiles {
 };
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
-                       OutputFiles& outputs) {
+                       const ProgramRunner& runner, OutputFiles& outputs) {
   switch (common::info_request(args)) {
     case common::InfoRequest::kHelp:
       write_usage(console);
@@ -104,10 +105,18 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   MechanismTables tables = load_mechanism_tables(model_species_file_name(a.mech_id.trimmed()),
                                                  assignment_file_name(a.mech_id.trimmed()),
                                                  a.mech_id.trimmed(), console);
-  // Phases 4 and 5: the output files.
+  // Phases 4 and 5: the output files, none of which may be a file the run
+  // reads.
+  RunFiles files;
+  files.inputs.add(model_species_file_name(a.mech_id.trimmed()));
+  files.inputs.add(assignment_file_name(a.mech_id.trimmed()));
+  files.inputs.add(a.in_file);
+  check_files_before_writing(a.in_file, a.outputs, files.inputs, console);
   CsvSummary& csv =
       outputs.csv.emplace(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
+  files.outputs.add(a.outputs.csv);
   GsproWriter& gspro = outputs.gspro.emplace(a.outputs.gspro);
+  files.outputs.add(a.outputs.gspro);
   // Phase 6: the primary input. A data error ends the run from within the
   // walk; everything written so far stays, without closing lines or notes.
   auto input = common::LineReader::open(a.in_file);
@@ -117,8 +126,10 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
     return common::ExitStatus::kInputFailure;
   }
   ProfileAssigner assigner(tables, a.mech_id.trimmed(), gspro, csv, console);
-  PreprocessorRun preprocessor(locate_program("Tindrel", args.empty() ? "" : args[0]), console);
-  InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, console);
+  PreprocessorRun preprocessor(locate_program("Tindrel", args.empty() ? "" : args[0]), runner,
+                               files, console);
+  InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, files,
+                 console);
   walk.process();
   walk.close();
   // Phase 7: the closing step. The closing lines say that both files were
@@ -143,9 +154,15 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
 }  // namespace
 
 int run_quorvel(std::span<const std::string> args, common::Console& console) {
+  return run_quorvel(args, console, run_program);
+}
+
+int run_quorvel(std::span<const std::string> args, common::Console& console,
+                const ProgramRunner& runner) {
   OutputFiles outputs;
   return common::run_to_exit_status(
-      "Quorvel", console, [&] { return run(args, console, outputs); }, [&] { outputs.close(); });
+      "Quorvel", console, [&] { return run(args, console, runner, outputs); },
+      [&] { outputs.close(); });
 }
 
 }  // namespace assign

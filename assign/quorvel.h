@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "assign/run_program.h"
 #include "common/line_io.h"
 
 namespace assign {
@@ -12,5 +13,8 @@ namespace assign {
 // Runs the assigner. args[0] is the program's own path, args[1..3] are
 // InFile, MechID and OutFile. Returns the exit status.
 int run_quorvel(std::span<const std::string> args, common::Console& console);
+// The same, starting the pre-processor through `runner`.
+int run_quorvel(std::span<const std::string> args, common::Console& console,
+                const ProgramRunner& runner);
 
 }  // namespace assign

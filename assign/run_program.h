@@ -2,6 +2,7 @@
 // assigner depends on the operating system's process interface.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,15 @@ struct ProgramResult {
 // arguments (not counting the program name), in the same working directory
 // and with the same standard streams; waits for it to end. No command
 // interpreter is involved: the arguments reach the program as they are.
+// On POSIX systems a signal that interrupts or terminates this program while
+// it waits is passed on to the started program, and this program then ends
+// by it, as it would have without one started.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments);
+
+// How a run starts another program: run_program, or a stand-in that tests
+// and fuzz targets choose.
+using ProgramRunner = std::function<ProgramResult(const std::string& program,
+                                                  const std::vector<std::string>& arguments)>;
 
 // Where to start the program `name` from: the directory of the running
 // executable when it holds an executable of that name, else the bare name

@@ -65,8 +65,12 @@ class LineReader {
   // file once next() has returned false.
   LineLocation location(std::string_view line) const;
 
+  // Keeps `resource` (say, a lock) until the file is closed.
+  void hold(std::shared_ptr<void> resource) { held_ = std::move(resource); }
+
  private:
   LineReader(std::FILE* file, std::string path, std::uint64_t size);
+  std::shared_ptr<void> held_;  // released after the file is closed
   bool fill();
   std::FILE* file_;
   std::string path_;

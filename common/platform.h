@@ -9,7 +9,9 @@
 // text written by older Windows editors holds it.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,25 @@ namespace common {
 // not inherit it. Null with errno set when it cannot be opened.
 std::FILE* open_file(const std::string& path, const char* mode);
 
-// Removes a file: 0, or the errno value of the failure.
+// Removes a file (never a folder): 0, or the errno value of the failure.
 int remove_file(const std::string& path);
+
+// The identity of a file: on POSIX systems its device and inode, on Windows
+// its volume serial number and file index. Two names lead to the same file
+// exactly when their identities are equal (links and "./" spellings too).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file a name leads to; none when there is no such file
+// (or the system cannot tell).
+std::optional<FileIdentity> identify_file(const std::string& path);
+
+// True when the name leads to a plain file (not a folder, pipe or device),
+// which can be read twice.
+bool is_regular_file(const std::string& path);
 
 // Makes the process safe to write from, before anything else happens:
 // - any of the descriptors 0-2 that is closed is opened on the null device,

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +17,18 @@ std::FILE* open_file(const std::string& path, const char* mode) {
 }
 
 int remove_file(const std::string& path) {
-  return std::remove(path.c_str()) == 0 ? 0 : errno;
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+std::optional<FileIdentity> identify_file(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void prepare_process() {

@@ -5,7 +5,9 @@
 #include <shellapi.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/platform.h"
@@ -61,6 +63,39 @@ std::FILE* open_file(const std::string& path, const char* mode) {
 
 int remove_file(const std::string& path) {
   return ::_wremove(widen(path).c_str()) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// A handle for reading a file's information (no access right is needed, and
+// folders open too), or INVALID_HANDLE_VALUE.
+HANDLE open_for_information(const std::string& path) {
+  return ::CreateFileW(widen(path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> identify_file(const std::string& path) {
+  const HANDLE h = open_for_information(path);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  ::CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool is_regular_file(const std::string& path) {
+  const HANDLE h = open_for_information(path);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  ::CloseHandle(h);
+  return ok;
 }
 
 void prepare_process() {}

@@ -95,7 +95,7 @@ void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound
 }
 
 std::string SaroadTable::file_name(std::string_view sar_type) {
-  return std::string(common::trim_trailing(sar_type)) + "SARID.DAT";
+  return common::saroad_table_file_name(sar_type);
 }
 
 void SaroadTable::load(std::string_view sar_type, common::Console& console) {

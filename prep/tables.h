@@ -23,6 +23,7 @@
 #include "common/first_match_index.h"
 #include "common/fixed_text.h"
 #include "common/line_io.h"
+#include "common/preprocessor_files.h"
 
 namespace prep {
 
@@ -35,7 +36,7 @@ inline constexpr int kMaxSpc = common::capacity::kPrepMaxSpc;
 inline constexpr int kMaxUid = common::capacity::kMaxUid;
 inline constexpr int kMaxSar = common::capacity::kMaxSar;
 
-inline constexpr const char* kCompoundAssignmentFile = "SPECASN.DAT";
+using common::kCompoundAssignmentFile;
 
 // One run of consecutive entries with the same UID: entry indexes first to
 // last, both included (0-based).

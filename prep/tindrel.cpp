@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 
+#include "common/file_set.h"
 #include "common/fixed_text.h"
 #include "common/list_form.h"
+#include "common/preprocessor_files.h"
 #include "common/profile_file.h"
 #include "common/program_info.h"
 #include "common/record_layout.h"
@@ -24,11 +26,6 @@ std::string_view argument(std::span<const std::string> args, std::size_t i) {
 }
 bool missing(std::string_view arg) {
   return arg.empty() || arg.front() == ' ';
-}
-
-// Classification codes that say the species IDs are UIDs already.
-bool direct_mode(const common::FixedText<4>& sar_type) {
-  return sar_type.view() == "NONE" || sar_type.view() == "OBX ";
 }
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
@@ -56,14 +53,16 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
   const common::FixedText<4> sar_type(sar_arg);  // only 4 characters count
-  const std::string output_name = common::compound_profile_file_name(argument(args, 3));
+  const common::PreprocessorFiles files =
+      common::preprocessor_files(args.empty() ? args : args.subspan(1));
+  const std::string& output_name = files.output;
 
   // The tables: compounds first, then the SAROAD codes unless the species
   // IDs are UIDs.
   CompoundAssignmentTable compounds;
   compounds.load(kCompoundAssignmentFile, console);
   std::optional<SaroadTable> saroad;
-  if (!direct_mode(sar_type)) {
+  if (!common::direct_mode(sar_type)) {
     saroad.emplace();
     saroad->load(sar_type.view(), console);
     saroad->link(compounds);
@@ -73,6 +72,14 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   std::unique_ptr<common::LineReader> input = common::LineReader::open(input_file);
   if (!input) {
     console.out(ListLine().text("File = ").text(input_file).text(" does not exist"));
+    throw common::RunEnd{common::ExitStatus::kFailure};
+  }
+  // The output must not be any of the files just read: creating it would
+  // empty that file.
+  common::FileSet inputs;
+  for (const std::string& name : files.inputs) inputs.add(name);
+  if (inputs.find(output_name) != nullptr) {
+    console.out(common::file_clash_line(output_name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
   // On an early end run_tindrel closes the output, keeping what was written.

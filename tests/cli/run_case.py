@@ -10,6 +10,8 @@ A case is a directory:
   expect/status     the exit status
   expect/stdout     standard output, byte for byte (absent: must be empty)
   expect/stderr     standard error, byte for byte (absent: must be empty)
+  expect/stderr.windows  optional: standard error of a Windows build, where
+                    it differs (a reason worded by the system)
   expect/files/     every file the run leaves in the work directory that was
                     not put there (or that it changed) must be here, with the
                     same bytes; files put there and not listed must be unchanged
@@ -109,7 +111,7 @@ def substitute(data, subst):
     return data
 
 
-def expected(case, subst):
+def expected(case, subst, windows=False):
     """Status, stdout, stderr and files the case expects, its @NAME@ replaced."""
     expect = os.path.join(case, "expect")
     with open(os.path.join(expect, "status")) as f:
@@ -117,6 +119,8 @@ def expected(case, subst):
     streams = {}
     for name in ("stdout", "stderr"):
         p = os.path.join(expect, name)
+        if windows and os.path.exists(p + ".windows"):
+            p += ".windows"
         streams[name] = substitute(open(p, "rb").read(), subst) if os.path.exists(p) else b""
     files = {}
     if os.path.isdir(os.path.join(expect, "files")):
@@ -179,7 +183,7 @@ def run_once(case, exe, args, opts, update, subst):
             return []
 
         failures = []
-        want_status, want_streams, want_files = expected(case, subst)
+        want_status, want_streams, want_files = expected(case, subst, opts.windows)
         if run.returncode != want_status:
             failures.append("exit status %d, expected %d" % (run.returncode, want_status))
         for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):

@@ -25,14 +25,18 @@ TEST(InputLineWords, BlanksSeparateAndQuotesGroup) {
   for (const auto& c : cases) EXPECT_EQ(split_words(c.text), c.words) << c.text;
 }
 
-TEST(InputLineOutputName, ThirdFieldWithExtension) {
+// The name is the one the pre-processor forms from the very words it is
+// given, so commas and quotes count as it sees them.
+TEST(InputLineOutputName, ThirdWordWithExtension) {
   const struct {
     const char* text;
     const char* name;
   } cases[] = {
       {"prof.txt CA", "TMP.OBX"},
       {"prof.txt S40 mine", "mine.OBX"},
-      {"prof.txt,S40,mine", "mine.OBX"},
+      {"prof.txt,S40,mine", "TMP.OBX"},
+      {"db.txt S40 out,x", "out,x.OBX"},
+      {"db.txt S40 \"\"", "TMP.OBX"},
       {"prof.txt CA out extra", "out.OBX"},
       {"prof.txt CA out.OBX", "out.OBX"},
       {"prof.txt CA out.obx", "out.obx.OBX"},

@@ -1,0 +1,39 @@
+// An exclusive advisory lock on the folder, which every run of the assigner
+// takes the same way. The folder is locked rather than the file, since the
+// file itself is deleted and created anew under the lock.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "assign/hand_over_lock.h"
+
+namespace assign {
+namespace {
+
+// The descriptor travels in the handle; null stands for none.
+void* to_handle(int fd) {
+  return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
+}
+int to_fd(void* handle) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(handle) - 1);
+}
+
+}  // namespace
+
+std::unique_ptr<HandOverLock> HandOverLock::acquire(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::unique_ptr<HandOverLock>(new HandOverLock(nullptr));
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  return std::unique_ptr<HandOverLock>(new HandOverLock(to_handle(fd)));
+}
+
+HandOverLock::~HandOverLock() {
+  if (handle_ != nullptr) ::close(to_fd(handle_));
+}
+
+}  // namespace assign

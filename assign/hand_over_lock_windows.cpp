@@ -1,0 +1,42 @@
+// A named mutex for the folder, which every run of the assigner in the same
+// session takes the same way. Its name is made from the folder's full path
+// (mutex names cannot hold backslashes and are limited in length, hence a
+// hash of it).
+#include <windows.h>
+
+#include <cwctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "assign/hand_over_lock.h"
+#include "common/platform.h"
+
+namespace assign {
+
+std::unique_ptr<HandOverLock> HandOverLock::acquire(const std::string& file) {
+  const std::filesystem::path path(common::widen(file));
+  std::error_code ec;
+  std::wstring folder = std::filesystem::absolute(path, ec).parent_path().wstring();
+  for (wchar_t& c : folder) c = static_cast<wchar_t>(std::towlower(c));
+  const std::wstring name =
+      L"Local\\Quorvel-hand-over-" + std::to_wstring(std::hash<std::wstring>{}(folder));
+  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return std::unique_ptr<HandOverLock>(new HandOverLock(nullptr));
+  const DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
+  // An abandoned mutex (its run ended while holding it) is held now as well.
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    ::CloseHandle(mutex);
+    return std::unique_ptr<HandOverLock>(new HandOverLock(nullptr));
+  }
+  return std::unique_ptr<HandOverLock>(new HandOverLock(mutex));
+}
+
+HandOverLock::~HandOverLock() {
+  if (handle_ == nullptr) return;
+  ::ReleaseMutex(handle_);
+  ::CloseHandle(handle_);
+}
+
+}  // namespace assign

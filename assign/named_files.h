@@ -1,0 +1,25 @@
+// The files a primary input names, found before the run writes anything: the
+// composition files of its profile lines and the argument texts of its
+// "INPUT=" lines. Only the primary input is read, with the grammar of the
+// input walk: once a profile line has named a file, or an "INPUT=" line has
+// run, reading comes back to the primary input between profiles whatever that
+// file holds, so the nested files need not be read.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "common/line_io.h"
+
+namespace assign {
+
+struct NamedFileVisitor {
+  std::function<void(std::string_view file_name)> composition_file;
+  std::function<void(std::string_view argument_text)> input_line;
+};
+
+// Walks `primary` from its start; `emc` says it is a single-profile ".EMC"
+// input.
+void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit);
+
+}  // namespace assign
