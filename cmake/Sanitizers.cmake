@@ -7,6 +7,8 @@ endif()
 
 # Coverage instrumentation for the fuzz targets (clang++ with libFuzzer).
 if(QT_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # A fuzz run stops at the first sanitizer report.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -1,0 +1,133 @@
+// Shared by the fuzz targets that run a whole program in-process on one
+// input replaced by the fuzz input. Each run starts from the same files in
+// the target's own scratch folder; names cannot leave it (see confined), and
+// the assigner's "INPUT=" lines run the pre-processor in-process, never a
+// program found on PATH.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assign/quorvel.h"
+#include "common/line_io.h"
+#include "prep/tindrel.h"
+#include "scratch_dir.h"
+#include "tests/capture_console.h"
+
+namespace fuzz {
+
+// The bytes of a fuzz input, with the characters that could lead a name out
+// of the scratch folder made harmless ('/', and on Windows '\\' and ':').
+inline std::string confined(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  for (char& c : bytes) {
+#ifdef _WIN32
+    if (c == '\\' || c == ':') c = '_';
+#endif
+    if (c == '/') c = '_';
+  }
+  return bytes;
+}
+
+// A fuzz input as a file that may be large enough to reach a capacity limit:
+// an input that holds a 0xFF byte after its first two is read as
+//   count (2 bytes, big-endian) | head | 0xFF | line
+// and gives the head followed by `count` copies of the line (at most 20000),
+// each "#" in the line replaced by the copy's number. Any other input is the
+// file itself.
+inline std::string expanded(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes = confined(data, size);
+  const std::size_t mark = bytes.find('\xff', 2);
+  if (size < 3 || mark == std::string::npos) return bytes;
+  const std::size_t count = ((std::size_t{data[0]} << 8) | data[1]) % 20001;
+  std::string file = bytes.substr(2, mark - 2);
+  const std::string_view line = std::string_view(bytes).substr(mark + 1);
+  for (std::size_t i = 1; i <= count; ++i) {
+    for (const char c : line) {
+      if (c == '#') {
+        file.append(std::to_string(i));
+      } else {
+        file.push_back(c);
+      }
+    }
+  }
+  return file;
+}
+
+// Empties the scratch folder, so that no run sees what an earlier one left.
+inline void clear_folder() {
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator(".", ignored))
+    std::filesystem::remove_all(e.path(), ignored);
+}
+
+// The files of an ordinary assigner run (mechanism FUZZ, parameter file
+// params.txt with a composition file and an INPUT= line) and of an ordinary
+// pre-processor run (tables, database file db.txt).
+inline void write_base_files() {
+  clear_folder();
+  write_file("FUZZMS.DAT",
+             "species\r\n.\r\nETH                  28.05\r\nALK1                 58.12\r\n"
+             "NVOL                  1.00\r\n");
+  write_file("FUZZASN.DAT",
+             "FORMAT=2 2\r\n.\r\n"
+             "ETHENE            28.054      1  ETH               1.000 ALK1              0.500 \r\n"
+             "ETHANE            30.069      1  ETH               1.000 \r\n"
+             "PROPANE           44.097      1  ALK1              1.000 \r\n"
+             "HEXANE            86.175      1  NOASN           \r\n"
+             "SOOT               0.000      0  NVOL            \r\n");
+  write_file("params.txt",
+             "P1\r\nETHENE 0.5\r\nPROPANE 0.5\r\n.\r\nP2 comp.dat\r\nNOASN comp.dat\r\n"
+             "INPUT=db.txt CA\r\nP3 comp.dat\r\n");
+  write_file("comp.dat", "header\r\n.\r\nHEXANE 0.2\r\nETHENE 0.8\r\n");
+  write_file("SPECASN.DAT",
+             "compound assignments\r\nUID Compound Fraction\r\n.\r\n"
+             "43202           ETHANE          1.0\r\n"
+             "MIXA            ETHANE          0.25\r\n"
+             "MIXA            PROPANE         0.75\r\n");
+  write_file("CASARID.DAT", "codes\r\n.\r\n43202 43202\r\nMIX MIXA\r\n");
+  write_file("db.txt", "P1 43202 1.0\r\nP1 MIX 2.0\r\nP2 MIX 1\r\n");
+}
+
+// Words of a fuzz input, one per line.
+inline std::vector<std::string> words(const std::string& bytes) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = bytes.find('\n', start);
+    out.push_back(bytes.substr(start, end - start));
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
+}
+
+inline assign::ProgramResult preprocessor_in_process(const std::string&,
+                                                     const std::vector<std::string>& arguments) {
+  std::vector<std::string> args{"Tindrel"};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  common::CaptureConsole console;
+  assign::ProgramResult result;
+  result.started = true;
+  result.exit_status = prep::run_tindrel(args, console);
+  return result;
+}
+
+// A whole run must end with one of the program's statuses, never crash.
+inline void run_quorvel(const std::vector<std::string>& args) {
+  common::CaptureConsole console;
+  const int status = assign::run_quorvel(args, console, preprocessor_in_process);
+  if (status < 0 || status > 2) std::abort();
+}
+
+inline void run_tindrel(const std::vector<std::string>& args) {
+  common::CaptureConsole console;
+  const int status = prep::run_tindrel(args, console);
+  if (status != 0 && status != 2) std::abort();
+}
+
+}  // namespace fuzz
