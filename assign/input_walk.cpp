@@ -1,5 +1,6 @@
 #include "assign/input_walk.h"
 
+#include "assign/named_files.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
 #include "common/run_end.h"
@@ -9,14 +10,6 @@ namespace assign {
 using common::ListLine;
 
 namespace {
-
-bool starts_with_padded(const std::string& line, std::string_view word) {
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = i < line.size() ? line[i] : ' ';
-    if (c != word[i]) return false;
-  }
-  return true;
-}
 
 // Profile lines may name files of any length the 80 scanned columns hold.
 constexpr int kFileNameWidth = static_cast<int>(common::kAssignerLineWidth);

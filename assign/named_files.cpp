@@ -6,14 +6,6 @@
 namespace assign {
 namespace {
 
-bool starts_with_padded(const std::string& line, std::string_view word) {
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = i < line.size() ? line[i] : ' ';
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
 // Reads up to and including the next line that begins with "."; false at the
 // end of the file.
 bool skip_to_point(common::LineReader& file) {
@@ -21,6 +13,14 @@ bool skip_to_point(common::LineReader& file) {
 }
 
 }  // namespace
+
+bool starts_with_padded(std::string_view line, std::string_view word) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = i < line.size() ? line[i] : ' ';
+    if (c != word[i]) return false;
+  }
+  return true;
+}
 
 void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit) {
   // A ".EMC" input begins with a header section and one profile.

@@ -13,6 +13,10 @@
 
 namespace assign {
 
+// Whether the line, padded with blanks, begins with `word` (the keywords
+// "INPUT=" and "MULTI-PROF ").
+bool starts_with_padded(std::string_view line, std::string_view word);
+
 struct NamedFileVisitor {
   std::function<void(std::string_view file_name)> composition_file;
   std::function<void(std::string_view argument_text)> input_line;
