@@ -10,8 +10,9 @@ A case is a directory:
   expect/status     the exit status
   expect/stdout     standard output, byte for byte (absent: must be empty)
   expect/stderr     standard error, byte for byte (absent: must be empty)
-  expect/stderr.windows  optional: standard error of a Windows build, where
-                    it differs (a reason worded by the system)
+  expect/stderr.windows  optional: standard error of a Windows build where it
+                    differs (a reason worded by the system, as the emulator
+                    the tests run under words it)
   expect/files/     every file the run leaves in the work directory that was
                     not put there (or that it changed) must be here, with the
                     same bytes; files put there and not listed must be unchanged
