@@ -126,7 +126,7 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
       fields.text(1, e.code);
       fields.text(2, e.uid);
       if (e.uid.blank()) continue;  // a code without a UID
-      index_.insert(e.code, static_cast<int>(entries_.size()));
+      index_.insert(e.code, Target{static_cast<int>(entries_.size()), nullptr});
       entries_.push_back(e);
     }
   };
@@ -134,20 +134,20 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
   common::locate_run_end(read_lines, [&] { return file->location(line); });
 }
 
-const SaroadTable::Entry* SaroadTable::find_entry(const Name16& species_id) const {
+std::optional<SaroadTable::Target> SaroadTable::find_target(const Name16& species_id) const {
   const std::string_view id = species_id.view();
-  if (common::significant_length(id) > SarCode::width()) return nullptr;
-  const std::optional<int> entry = index_.find(SarCode(id.substr(0, SarCode::width())));
-  return entry ? &entries_[static_cast<std::size_t>(*entry)] : nullptr;
+  if (common::significant_length(id) > SarCode::width()) return std::nullopt;
+  return index_.find(SarCode(id.substr(0, SarCode::width())));
 }
 
 void SaroadTable::link(const CompoundAssignmentTable& compounds) {
-  for (Entry& e : entries_) e.run = compounds.find(e.uid);
+  index_.update_values(
+      [&](Target& t) { t.run = compounds.find(entries_[static_cast<std::size_t>(t.entry)].uid); });
 }
 
 SaroadTable::Match SaroadTable::find_run(const Name16& species_id) const {
-  const Entry* e = find_entry(species_id);
-  return e == nullptr ? Match{} : Match{&e->uid, e->run};
+  const std::optional<Target> t = find_target(species_id);
+  return t ? Match{&entries_[static_cast<std::size_t>(t->entry)].uid, t->run} : Match{};
 }
 
 }  // namespace prep

@@ -111,11 +111,15 @@ class SaroadTable {
   struct Entry {
     SarCode code;
     Name16 uid;
-    const UidRange* run = nullptr;  // set by link
   };
-  const Entry* find_entry(const Name16& species_id) const;
+  // What a code finds: its first entry and, once linked, that entry's run.
+  struct Target {
+    int entry = 0;
+    const UidRange* run = nullptr;
+  };
+  std::optional<Target> find_target(const Name16& species_id) const;
   std::vector<Entry> entries_;
-  common::FirstMatchIndex<SarCode::width()> index_;  // first entry of each code
+  common::FirstMatchIndex<SarCode::width(), Target> index_;  // first entry of each code
 };
 
 }  // namespace prep
