@@ -1,10 +1,14 @@
 // Free-form field parsing shared by both programs. See stsubs.h for the
-// calling conventions; this file follows the scan and extraction rules
-// column by column.
+// calling conventions. The general scan follows the rules column by column;
+// lines that hold only words separated by blanks and tabs (the data lines of
+// both programs) take a tight loop that gives the same fields. Fields are
+// handed out straight from the line, without copies of their own.
 #include "common/stsubs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "common/number_read.h"
@@ -29,39 +33,58 @@ bool blank_or_tab(char c) {
   return c == kBlank || c == kTab;
 }
 
-// Columns from..to of line (empty when from > to).
-std::string columns(std::string_view line, int from, int to) {
-  std::string text;
-  for (int i = from; i <= to; ++i) text += column(line, i);
-  return text;
+// Copies the n columns of line from column `from` on into out; columns
+// outside the text are blanks.
+void copy_columns(std::string_view line, int from, int n, char* out) {
+  if (from >= 1 && static_cast<std::size_t>(from - 1 + n) <= line.size()) {
+    std::memcpy(out, line.data() + (from - 1), static_cast<std::size_t>(n));
+    return;
+  }
+  for (int j = 0; j < n; ++j) out[j] = column(line, from + j);
+}
+
+// Room for any run of columns a scan can mark (column 0 to 250).
+using ColumnScratch = std::array<char, kMaxScanColumns + 1>;
+
+// Columns from..to of line (empty when from > to): a view of the line itself
+// when they lie within its text, else a blank-filled copy in scratch.
+std::string_view columns(std::string_view line, int from, int to, ColumnScratch& scratch) {
+  if (from > to) return {};
+  const int n = to - from + 1;
+  if (from >= 1 && static_cast<std::size_t>(to) <= line.size())
+    return line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(n));
+  copy_columns(line, from, n, scratch.data());
+  return {scratch.data(), static_cast<std::size_t>(n)};
 }
 
 // Copies n columns of line starting at `from` into out, then blanks up to
 // max_length. A single blank or tab counts as nothing copied: out is then all
 // blanks and 0 is returned; otherwise n is returned.
 int copy_out(std::string_view line, int from, int n, char* out, int max_length) {
-  std::fill_n(out, max_length, kBlank);
-  if (n == 1 && blank_or_tab(column(line, from))) return 0;
-  for (int j = 0; j < n; ++j) out[j] = column(line, from + j);
+  if (n == 1 && blank_or_tab(column(line, from))) n = 0;
+  copy_columns(line, from, n, out);
+  std::fill(out + n, out + max_length, kBlank);
   return n;
 }
 
-// The first `length` characters of text right-aligned in a blank field of
-// `width` columns (length <= width).
-std::string right_aligned(std::string_view text, int length, int width) {
-  std::string field(static_cast<std::size_t>(width - length), kBlank);
-  field += columns(text, 1, length);
-  return field;
+// The first `length` characters of text, blanks standing for the characters
+// beyond its end (length >= 1).
+std::string_view first_columns(std::string_view text, int length, std::string& padded) {
+  if (static_cast<std::size_t>(length) <= text.size())
+    return text.substr(0, static_cast<std::size_t>(length));
+  padded.assign(text);
+  padded.resize(static_cast<std::size_t>(length), kBlank);
+  return padded;
 }
 
 // The text of a field for integer_or/real_or: a number sign is dropped, a blank
 // first character gives the fallback without error, nothing left is an
 // error. Otherwise the converted value, or the fallback on error.
 template <typename T>
-FieldNumber<T> convert_or_fallback(std::string text, T fallback,
+FieldNumber<T> convert_or_fallback(std::string_view text, T fallback,
                                    T (*convert)(std::string_view, int, int&)) {
   if (!text.empty() && text.front() == kNumberSign) {
-    text.erase(0, 1);
+    text.remove_prefix(1);
   } else if (!text.empty() && text.front() == kBlank) {
     return {fallback, 0};
   }
@@ -74,8 +97,8 @@ FieldNumber<T> convert_or_fallback(std::string text, T fallback,
 // The text of a field for integer/real: a number sign is dropped; nothing
 // left is an error. Otherwise the converted value, 0 on error.
 template <typename T>
-FieldNumber<T> convert_or_zero(std::string text, T (*convert)(std::string_view, int, int&)) {
-  if (!text.empty() && text.front() == kNumberSign) text.erase(0, 1);
+FieldNumber<T> convert_or_zero(std::string_view text, T (*convert)(std::string_view, int, int&)) {
+  if (!text.empty() && text.front() == kNumberSign) text.remove_prefix(1);
   if (text.empty()) return {T{}, 1};
   int error = 0;
   const T value = convert(text, static_cast<int>(text.size()), error);
@@ -84,7 +107,54 @@ FieldNumber<T> convert_or_zero(std::string text, T (*convert)(std::string_view, 
 
 constexpr DelimiterSet kCommaOnly{{','}, 1};
 
+// What a character is to a scan with the comma as the only delimiter: a
+// separator (blank, tab), a character the plain loop leaves to the general
+// scan (the comma, quotes, "!"), or part of a word.
+enum class Kind : unsigned char { kWord, kSeparator, kSpecial };
+
+constexpr std::array<Kind, 256> kKinds = [] {
+  std::array<Kind, 256> kinds{};
+  kinds[static_cast<unsigned char>(kBlank)] = Kind::kSeparator;
+  kinds[static_cast<unsigned char>(kTab)] = Kind::kSeparator;
+  for (const char c : {kComma, '\'', '"', '!'})
+    kinds[static_cast<unsigned char>(c)] = Kind::kSpecial;
+  return kinds;
+}();
+
+Kind kind_of(char c) {
+  return kKinds[static_cast<unsigned char>(c)];
+}
+
+bool comma_only(const DelimiterSet& delimiters) {
+  return delimiters.count == 1 && delimiters.chars[0] == kComma;
+}
+
 }  // namespace
+
+// The scan of a line whose scanned columns hold only words, blanks and tabs,
+// with the comma as the only delimiter: each word is a field. Returns false,
+// having set nothing that the general scan does not set again, as soon as it
+// meets a comma, a quote or "!" before the fields are complete.
+bool Fields::scan_plain(int scan_length) {
+  const int walk = std::min(scan_length, static_cast<int>(line_.size()));
+  const char* const text = line_.data();
+  int count = 0;
+  int i = 0;  // 0-based: the column is i + 1
+  for (;;) {
+    while (i < walk && kind_of(text[i]) == Kind::kSeparator) ++i;
+    if (i == walk) break;
+    if (kind_of(text[i]) == Kind::kSpecial) return false;
+    if (count >= max_fields_) break;
+    const int start = i;
+    while (i < walk && kind_of(text[i]) == Kind::kWord) ++i;
+    if (i < walk && kind_of(text[i]) == Kind::kSpecial) return false;
+    set(count++, start + 1, start + 1, i);
+  }
+  count_ = count;
+  return true;
+}
+
+namespace {}  // namespace
 
 bool DelimiterSet::contains(char c) const {
   for (int j = 0; j < count; ++j) {
@@ -125,13 +195,6 @@ Fields FieldScanner::parse0(int mode, std::string_view line, int length) {
   return scan_fields(line, mode, length, delimiters_);
 }
 
-void Fields::set(int index, int rest, int first, int last) {
-  const auto i = static_cast<std::size_t>(index);
-  rest_[i] = rest;
-  first_[i] = first;
-  last_[i] = last;
-}
-
 Fields scan_fields(std::string_view line, int max_fields, int length) {
   return scan_fields(line, max_fields, length, kCommaOnly);
 }
@@ -146,6 +209,11 @@ Fields scan_fields(std::string_view line, int max_fields, int length,
   f.line_length_ = length;
   const int scan_length = std::min(length, kMaxScanColumns);
   int& count = f.count_;
+
+  if (comma_only(delimiters) && f.scan_plain(scan_length)) {
+    for (int s = count; s < max_fields; ++s) f.set(s, scan_length, scan_length, scan_length);
+    return f;
+  }
 
   // open: the last field may still grow; in_word: the previous column belonged
   // to a field's text.
@@ -230,11 +298,6 @@ Fields scan_fields(std::string_view line, int max_fields, int length,
   return f;
 }
 
-std::string Fields::columns_of(int k) const {
-  const auto i = static_cast<std::size_t>(k - 1);
-  return columns(line_, first_[i], last_[i]);
-}
-
 int Fields::text(int k, char* out, int max_length) const {
   const auto i = static_cast<std::size_t>(k - 1);
   if (!found(k) || first_[i] > last_[i] || max_length < 1) {
@@ -266,29 +329,40 @@ int Fields::rest(int k, char* out, int max_length) const {
 
 FieldNumber<std::int32_t> Fields::integer(int k) const {
   if (!found(k)) return {0, 1};
-  return convert_or_zero(columns_of(k), &intv);
+  ColumnScratch scratch;
+  const auto i = static_cast<std::size_t>(k - 1);
+  return convert_or_zero(columns(line_, first_[i], last_[i], scratch), &intv);
 }
 
 FieldNumber<float> Fields::real(int k) const {
   if (!found(k)) return {0.0F, 1};
-  return convert_or_zero(columns_of(k), &realv);
+  ColumnScratch scratch;
+  const auto i = static_cast<std::size_t>(k - 1);
+  return convert_or_zero(columns(line_, first_[i], last_[i], scratch), &realv);
 }
 
 FieldNumber<std::int32_t> Fields::integer_or(int k, std::int32_t fallback) const {
   if (k < 1 || k > max_fields_) return {fallback, 1};
-  return convert_or_fallback(columns_of(k), fallback, &intv);
+  ColumnScratch scratch;
+  const auto i = static_cast<std::size_t>(k - 1);
+  return convert_or_fallback(columns(line_, first_[i], last_[i], scratch), fallback, &intv);
 }
 
 FieldNumber<float> Fields::real_or(int k, float fallback) const {
   if (k < 1 || k > max_fields_) return {fallback, 1};
-  return convert_or_fallback(columns_of(k), fallback, &realv);
+  ColumnScratch scratch;
+  const auto i = static_cast<std::size_t>(k - 1);
+  return convert_or_fallback(columns(line_, first_[i], last_[i], scratch), fallback, &realv);
 }
 
 std::int32_t intv(std::string_view text, int length, int& error_flag) {
   error_flag = 1;
   if (length < 1 || length > kIntegerWidth) return 0;
+  // Read right-aligned in the I16 field: the blanks before the text change
+  // nothing, so the text is read as it stands.
+  std::string padded;
   std::int32_t value = 0;
-  if (!read_integer(right_aligned(text, length, kIntegerWidth), value)) return 0;
+  if (!read_integer(first_columns(text, length, padded), value)) return 0;
   error_flag = 0;
   return value;
 }
@@ -298,8 +372,11 @@ float realv(std::string_view text, int length, int& error_flag) {
   if (length < 1 || length > kRealWidth) return 0.0F;
   error_flag = 0;
   if (length == 1 && column(text, 1) == '.') return 0.0F;
+  // Read right-aligned in the F50.0 field: blanks are ignored and no decimals
+  // are implied, so the text is read as it stands.
+  std::string padded;
   float value = 0.0F;
-  if (!read_fixed(right_aligned(text, length, kRealWidth), 0, value)) {
+  if (!read_fixed(first_columns(text, length, padded), 0, value)) {
     error_flag = 1;
     return 0.0F;
   }

@@ -86,8 +86,13 @@ class Fields {
   friend Fields scan_fields(std::string_view line, int max_fields, int length,
                             const DelimiterSet& delimiters);
   bool found(int k) const { return k >= 1 && k <= count_; }
-  std::string columns_of(int k) const;
-  void set(int index, int rest, int first, int last);
+  bool scan_plain(int scan_length);
+  void set(int index, int rest, int first, int last) {
+    const auto i = static_cast<std::size_t>(index);
+    rest_[i] = rest;
+    first_[i] = first;
+    last_[i] = last;
+  }
 
   std::string_view line_;
   int count_ = 0;

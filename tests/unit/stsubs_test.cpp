@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +149,60 @@ TEST(StsubsScan, CapsFieldsAt26AndColumnsAt250) {
   const Taken rest = take_rest(q, 2, 60);
   EXPECT_EQ(rest.length, 31);
   EXPECT_EQ(rest.text, padded("BC" + std::string(28, ' ') + "D", 60));
+}
+
+// Lines of words, blanks and tabs take a shorter road through the scanner
+// than lines with commas, quotes or "!". A set that holds the comma twice
+// scans like the comma alone but always takes the general road, so every
+// line must give the same fields and values both ways.
+TEST(StsubsScan, PlainLinesScanAsTheGeneralScanDoes) {
+  FieldScanner general;
+  general.parse0(-1, ",,", 2);
+  // Mostly word characters and separators, so that most lines are plain.
+  const std::string_view alphabet =
+      "AB9.#E-+    \t\t5e0x"
+      "AB9.#E-+    \t\t5e0x"
+      ",'\"!";
+  std::mt19937 random(20261216);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  int plain_lines = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(pick(round % 50 == 0 ? 300 : 24), ' ');
+    for (char& c : line) c = alphabet[pick(round % 3 == 0 ? alphabet.size() : alphabet.size() - 4)];
+    const int lengths[] = {static_cast<int>(line.size()), static_cast<int>(pick(line.size() + 3)),
+                           80, 250};
+    const int length = lengths[pick(4)];
+    const int max_fields = 1 + static_cast<int>(pick(5));
+    if (line.find_first_of(",'\"!") == std::string::npos) ++plain_lines;
+
+    const Fields fast = scan_fields(line, max_fields, length);
+    const Fields slow = general.parse0(max_fields, line, length);
+    SCOPED_TRACE("[" + line + "] length " + std::to_string(length) + " fields " +
+                 std::to_string(max_fields));
+    ASSERT_EQ(fast.count(), slow.count());
+    for (int k = 0; k <= max_fields + 1; ++k) {
+      for (const int width : {1, 16, 40}) {
+        const Taken a = take(fast, k, width);
+        const Taken b = take(slow, k, width);
+        ASSERT_EQ(a.text, b.text) << "text of field " << k;
+        ASSERT_EQ(a.length, b.length) << "length of field " << k;
+      }
+      ASSERT_EQ(take_rest(fast, k, 60).text, take_rest(slow, k, 60).text) << "rest " << k;
+      const FieldNumber<std::int32_t> ia = fast.integer(k), ib = slow.integer(k);
+      ASSERT_EQ(ia.value, ib.value);
+      ASSERT_EQ(ia.error, ib.error);
+      const FieldNumber<std::int32_t> ja = fast.integer_or(k, 7), jb = slow.integer_or(k, 7);
+      ASSERT_EQ(ja.value, jb.value);
+      ASSERT_EQ(ja.error, jb.error);
+      const FieldNumber<float> ra = fast.real(k), rb = slow.real(k);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(ra.value), std::bit_cast<std::uint32_t>(rb.value));
+      ASSERT_EQ(ra.error, rb.error);
+      const FieldNumber<float> sa = fast.real_or(k, 7.0F), sb = slow.real_or(k, 7.0F);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(sa.value), std::bit_cast<std::uint32_t>(sb.value));
+      ASSERT_EQ(sa.error, sb.error);
+    }
+  }
+  EXPECT_GT(plain_lines, 5000);
 }
 
 TEST(StsubsParse1, CutsPadsAndRejectsBadRequests) {
