@@ -5,23 +5,25 @@
 namespace assign {
 
 int GsproWriter::write_profile(const ProfileFigures& p, const ModelSpeciesTable& species) {
-  std::string prefix(p.name_text());
-  prefix.append(",TOG,");
+  prefix_.assign(p.name_text());
+  prefix_.append(",TOG,");
   int lines = 0;
   // split is written in 1PE10.4 for model species lines and the NOASN line,
-  // in F9.7 for the lines that carry a mass fraction twice.
+  // in F9.7 for the lines that carry a mass fraction twice. Each line is
+  // built straight in the file's buffer.
   auto line = [&](std::string_view name, float split, bool exponent_split, float mass) {
-    line_ = prefix;
-    line_.append(name);
-    line_.push_back(',');
+    std::string& out = file_->start_record();
+    out.append(prefix_);
+    out.append(name);
+    out.push_back(',');
     if (exponent_split) {
-      common::append_exponent(line_, split, 10, 4);
+      common::append_exponent(out, split, 10, 4);
     } else {
-      common::append_fixed(line_, split, 9, 7);
+      common::append_fixed(out, split, 9, 7);
     }
-    line_.append(",1.0,");
-    common::append_fixed(line_, mass, 9, 7);
-    file_->write(line_);
+    out.append(",1.0,");
+    common::append_fixed(out, mass, 9, 7);
+    file_->end_record();
     ++lines;
   };
   for (const ProfileSpecies& e : p.species) {

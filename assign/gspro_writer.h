@@ -24,7 +24,7 @@ class GsproWriter {
 
  private:
   std::unique_ptr<common::RecordWriter> file_;
-  std::string line_;
+  std::string prefix_;  // "profile,TOG," of the profile being written
 };
 
 }  // namespace assign

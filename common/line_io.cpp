@@ -201,6 +201,10 @@ void RecordWriter::flush_buffer() {
 
 void RecordWriter::write(std::string_view record) {
   buffer_.append(record);
+  end_record();
+}
+
+void RecordWriter::end_record() {
   buffer_.append("\r\n");
   if (buffer_.size() >= kWriteChunk) flush_buffer();
 }

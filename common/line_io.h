@@ -94,6 +94,13 @@ class RecordWriter {
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   void write(std::string_view record);  // appends CR LF
+
+  // A record built in place: append its text to the string start_record
+  // returns (the writer's own buffer, holding the records not yet written:
+  // append only), then call end_record, which appends CR LF.
+  std::string& start_record() { return buffer_; }
+  void end_record();
+
   void close();
   const std::string& path() const { return path_; }
 

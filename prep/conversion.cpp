@@ -123,9 +123,11 @@ void Converter::write_profile(common::RecordWriter& output) {
   for (const int id : order_) {
     const float mass = slots_[static_cast<std::size_t>(id)].mass;
     if (mass == 0.0f) continue;
-    line_.assign(compounds_.name_field(id));
-    common::append_exponent(line_, mass, 10, 4);
-    output.write(line_);
+    // Built straight in the output's buffer.
+    std::string& out = output.start_record();
+    out.append(compounds_.name_field(id));
+    common::append_exponent(out, mass, 10, 4);
+    output.end_record();
   }
   ++written_;
   progress_.profile_done();

@@ -61,8 +61,7 @@ class Converter {
   std::vector<int> order_;
   std::uint32_t generation_ = 0;
   float total_ = 0.0f;
-  Name16 code_;       // code of the profile in progress
-  std::string line_;  // the compound line being written
+  Name16 code_;  // code of the profile in progress
   std::int32_t written_ = 0;
 };
 
