@@ -24,12 +24,14 @@ void require(bool holds, std::string_view what, std::string_view text) {
 
 // The value read back from a written field gives the same text again (a
 // value that reads back as zero may have been written with a minus sign,
-// which zero itself never is).
+// which zero itself never is). A subnormal value holds fewer significant
+// digits than the field shows, so the nearest float to the text may write
+// one unit lower or higher: only its sign is checked.
 void same_text_again(const std::string& written, int d, float value,
                      std::string (*write)(float, int, int), int w) {
   float back = 0.0f;
   require(common::read_fixed(written, d, back), "a written field does not read", written);
-  if (back != 0.0f)
+  if (std::isnormal(back))
     require(write(back, w, d) == written, "a field read back writes otherwise", written);
   require(std::signbit(back) == std::signbit(value) || back == 0.0f,
           "a field read back changes sign", written);
