@@ -89,16 +89,8 @@ struct OutputFiles {
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
                        const ProgramRunner& runner, OutputFiles& outputs) {
-  switch (common::info_request(args)) {
-    case common::InfoRequest::kHelp:
-      write_usage(console);
-      return common::ExitStatus::kSuccess;
-    case common::InfoRequest::kVersion:
-      console.out(common::version_line("Quorvel"));
-      return common::ExitStatus::kSuccess;
-    case common::InfoRequest::kNone:
-      break;
-  }
+  if (common::answer_info_request(args, "Quorvel", console, write_usage))
+    return common::ExitStatus::kSuccess;
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.

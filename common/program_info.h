@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_io.h"
+
 namespace common {
 
-enum class InfoRequest { kNone, kHelp, kVersion };
-
-// args[0] is the program's own path.
-InfoRequest info_request(std::span<const std::string> args);
-
-// The --version line: "<program> <version>".
-std::string version_line(std::string_view program);
+// args[0] is the program's own path. A lone --help or -h writes the usage
+// text, a lone --version the line "<program> <version>"; returns true when it
+// answered (the run then ends with status 0), false when the arguments are
+// the program's own.
+bool answer_info_request(std::span<const std::string> args, std::string_view program,
+                         Console& console, void (*write_usage)(Console&));
 
 }  // namespace common

@@ -48,14 +48,8 @@ std::string file_name(const std::string& path) {
 }
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console) {
-  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-    write_usage(console);
+  if (common::answer_info_request(args, "mechgen", console, write_usage))
     return common::ExitStatus::kSuccess;
-  }
-  if (args.size() == 2 && args[1] == "--version") {
-    console.out(common::version_line("mechgen"));
-    return common::ExitStatus::kSuccess;
-  }
   const std::optional<Arguments> a = parse_arguments(args);
   if (!a) {
     write_usage(console);

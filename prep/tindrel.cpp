@@ -30,16 +30,8 @@ bool missing(std::string_view arg) {
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
                        std::unique_ptr<common::RecordWriter>& output) {
-  switch (common::info_request(args)) {
-    case common::InfoRequest::kHelp:
-      write_usage(console);
-      return common::ExitStatus::kSuccess;
-    case common::InfoRequest::kVersion:
-      console.out(common::version_line("Tindrel"));
-      return common::ExitStatus::kSuccess;
-    case common::InfoRequest::kNone:
-      break;
-  }
+  if (common::answer_info_request(args, "Tindrel", console, write_usage))
+    return common::ExitStatus::kSuccess;
   // Arguments and output name.
   const std::string_view input_arg = argument(args, 1);
   if (missing(input_arg)) {

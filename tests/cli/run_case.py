@@ -98,10 +98,10 @@ def write_generated(case, work):
         return
     with open(path, encoding="utf-8") as f:
         files = json.load(f)
-    for name, spec in files.items():
-        lines = spec.get("head", []) + [spec["line"].format(i=i) for i in range(spec["count"])]
-        lines += spec.get("tail", [])
-        eol = spec.get("eol", "\n")
+    for name, pattern in files.items():
+        lines = pattern.get("head", []) + [pattern["line"].format(i=i) for i in range(pattern["count"])]
+        lines += pattern.get("tail", [])
+        eol = pattern.get("eol", "\n")
         with open(os.path.join(work, name), "wb") as f:
             f.write("".join(line + eol for line in lines).encode("latin-1"))
 
