@@ -163,13 +163,15 @@ def quoted(name):
     return name
 
 
-def wide_profiles(path, sizes, rnd):
+def wide_profiles(path, sizes, rnd, profiles=WIDE_PROFILES, lines=WIDE_LINES):
+    """A compound profile file of `profiles` profiles of `lines` compound
+    lines each, names spread over the whole compound table."""
     with open(path, "w", newline="") as f:
         f.write("MULTI-PROF Input=wide.txt BNCH" + NL)
         out = []
-        for p in range(WIDE_PROFILES):
+        for p in range(profiles):
             out.append(".." + NL + "W%07d" % p + NL)
-            for c in rnd.sample(sizes.compounds, WIDE_LINES):
+            for c in rnd.sample(sizes.compounds, lines):
                 name = quoted(compound_name(c))
                 name = name + " " if len(name) >= 16 else "%-16s" % name
                 out.append("%s%10.4E%s" % (name, rnd.uniform(0.001, 50.0), NL))
