@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/number_exact.h"
 
@@ -290,7 +291,7 @@ void split_float(float magnitude, std::uint32_t& m, int& e) {
 
 // round(m * 2^e * 10^s), halves away from zero. False when the numbers do
 // not fit in 64 bits.
-bool scaled_round_64(std::uint32_t m, int e, int s, std::uint64_t& result) {
+inline bool scaled_round_64(std::uint32_t m, int e, int s, std::uint64_t& result) {
   std::uint64_t num = m;
   std::uint64_t den = 1;
   if (s > kMaxPow5In64 || -s > kMaxPow5In64) return false;
@@ -328,9 +329,9 @@ bool scaled_round_64(std::uint32_t m, int e, int s, std::uint64_t& result) {
   return true;
 }
 
-// The decimal exponent of a positive finite float, or one less near a power
-// of ten (the caller corrects that from the rounded digits).
-int decimal_exponent_estimate(float magnitude) {
+// The decimal exponent of m * 2^e (m > 0), or one less near a power of ten
+// (the caller corrects that from the rounded digits).
+int decimal_exponent_estimate(float magnitude, std::uint32_t m, int e) {
   // 10^k as doubles for k = -46 .. 39, the range of floats.
   static constexpr double kPow10[] = {
       1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34,
@@ -341,22 +342,20 @@ int decimal_exponent_estimate(float magnitude) {
       1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,
       1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39};
   constexpr int kLowest = -46;
-  int e2 = 0;
-  std::frexp(magnitude, &e2);  // magnitude in [2^(e2-1), 2^e2)
-  // floor((e2 - 1) * log10(2)) is the exponent or one less.
+  // m * 2^e lies in [2^(e2 - 1), 2^e2); floor((e2 - 1) * log10(2)) is the
+  // exponent or one less.
+  const int e2 = e + std::bit_width(m);
   int x = ((e2 - 1) * 1233) >> 12;
   if (static_cast<double>(magnitude) >= kPow10[x + 1 - kLowest]) ++x;
   return x;
 }
 
-// The first n significant digits (n <= 18) of a positive finite float,
-// rounded half away from zero, as an integer of exactly n digits, and the
-// decimal exponent of the first. False when 64 bits do not suffice.
-bool significant_digits_64(float magnitude, int n, std::uint64_t& digits, int& exponent) {
-  std::uint32_t m = 0;
-  int e = 0;
-  split_float(magnitude, m, e);
-  int x = decimal_exponent_estimate(magnitude);
+// The first n significant digits (n <= 18) of m * 2^e (m > 0), rounded half
+// away from zero, as an integer of exactly n digits, and the decimal exponent
+// of the first. False when 64 bits do not suffice.
+inline bool significant_digits_64(float magnitude, std::uint32_t m, int e, int n,
+                                  std::uint64_t& digits, int& exponent) {
+  int x = decimal_exponent_estimate(magnitude, m, e);
   const std::uint64_t low = kPow10In64[static_cast<std::size_t>(n - 1)];
   const std::uint64_t high = kPow10In64[static_cast<std::size_t>(n)];
   // A result of n + 1 digits (also when rounding carried into a new digit)
@@ -377,95 +376,135 @@ bool significant_digits_64(float magnitude, int n, std::uint64_t& digits, int& e
   return false;
 }
 
-// Writes the decimal digits of v, at least `count` of them (leading zeros),
-// ending just before `end`; returns the first written.
-char* digits_before(char* end, std::uint64_t v, int count) {
-  char* p = end;
-  while (v >= 10 || count > 1) {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-    --count;
+// "00" "01" ... "99": two digits per table read.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  *--p = static_cast<char>('0' + v);
-  return p;
+  return t;
+}();
+
+// Writes exactly `count` decimal digits of v (below 10^count; leading zeros)
+// ending just before `end`.
+inline void digits_before(char* end, std::uint64_t v, int count) {
+  while (count >= 2) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[static_cast<std::size_t>(2 * (v % 100))], 2);
+    v /= 100;
+    count -= 2;
+  }
+  if (count == 1) end[-1] = static_cast<char>('0' + v);
 }
 
-void append_right_aligned(std::string& out, const char* text, std::size_t length, int w) {
-  const int pad = w - static_cast<int>(length);
-  if (pad > 0) out.append(static_cast<std::size_t>(pad), ' ');
-  out.append(text, length);
+// Decimal digits of v (at least one).
+inline int digit_count(std::uint64_t v) {
+  int n = 1;
+  while (n < 20 && v >= kPow10In64[static_cast<std::size_t>(n)]) ++n;
+  return n;
+}
+
+// Blanks before a text of `length` characters in a field of w columns;
+// returns where the text starts.
+inline char* pad_to_width(char* at, int length, int w) {
+  if (length >= w) return at;
+  const auto pad = static_cast<std::size_t>(w - length);
+  std::memset(at, ' ', pad);
+  return at + pad;
 }
 
 constexpr int kFastFixedDecimals = 12;
 constexpr int kFastExponentDecimals = 16;
 
-bool append_fixed_fast(std::string& out, float value, int w, int d) {
-  if (d > kFastFixedDecimals || !std::isfinite(value)) return false;
+// The field written at `at` through 64-bit arithmetic, or null when the
+// value needs the general path.
+char* put_fixed_fast(char* at, float value, int w, int d) {
+  if (d > kFastFixedDecimals || !std::isfinite(value)) return nullptr;
   std::uint32_t m = 0;
   int e = 0;
   split_float(std::fabs(value), m, e);
   std::uint64_t units = 0;
-  if (!scaled_round_64(m, e, d, units)) return false;
-  // Text: [-][integer digits or a lone zero].decimals, built from the end.
-  char buf[48];
-  char* const end = buf + sizeof buf;
+  if (!scaled_round_64(m, e, d, units)) return nullptr;
+  // Text: [-][integer digits or a lone zero].decimals, its length known
+  // before any of it is written.
   const std::uint64_t scale = kPow10In64[static_cast<std::size_t>(d)];
   const std::uint64_t whole = units / scale;
-  char* p = d > 0 ? digits_before(end, units % scale, d) : end;
-  *--p = '.';
-  const bool negative = value < 0.0f;
-  if (whole != 0) {
-    p = digits_before(p, whole, 1);
-  } else if ((negative ? 1 : 0) + 2 + d <= w) {
-    *--p = '0';  // a lone zero before the point, where a column is free
-  }
-  if (negative) *--p = '-';
-  append_right_aligned(out, p, static_cast<std::size_t>(end - p), w);
-  return true;
+  const int negative = value < 0.0f ? 1 : 0;
+  // A lone zero before the point, where a column is free.
+  const int whole_digits = whole != 0 ? digit_count(whole) : (negative + 2 + d <= w ? 1 : 0);
+  const int length = negative + whole_digits + 1 + d;
+  char* const first = pad_to_width(at, length, w);
+  char* const end = first + length;
+  char* const point = end - d - 1;
+  digits_before(end, units - whole * scale, d);
+  *point = '.';
+  digits_before(point, whole, whole_digits);
+  if (negative != 0) *first = '-';
+  return end;
 }
 
-bool append_exponent_fast(std::string& out, float value, int w, int d) {
-  if (d > kFastExponentDecimals || !std::isfinite(value)) return false;
-  char buf[48];
-  char* p = buf;
+char* put_exponent_fast(char* at, float value, int w, int d) {
+  if (d > kFastExponentDecimals || !std::isfinite(value)) return nullptr;
   std::uint64_t digits = 0;
   int exponent = 0;
-  if (value == 0.0f) {
-    *p++ = '0';
-    *p++ = '.';
-    std::fill_n(p, d, '0');
-    p += d;
-  } else {
-    if (!significant_digits_64(std::fabs(value), d + 1, digits, exponent)) return false;
-    if (value < 0.0f) *p++ = '-';
-    char* const first = p;
-    p = first + 1 + d + 1;  // d.ddd
-    digits_before(p, digits, d + 1);
-    // Move the first digit in front of the point.
-    first[0] = first[1];
-    first[1] = '.';
+  const int negative = value < 0.0f ? 1 : 0;
+  if (value != 0.0f) {
+    const float magnitude = std::fabs(value);
+    std::uint32_t m = 0;
+    int e = 0;
+    split_float(magnitude, m, e);
+    if (!significant_digits_64(magnitude, m, e, d + 1, digits, exponent)) return nullptr;
   }
-  const int mag = std::abs(exponent);
-  if (mag <= 99) {
-    *p++ = 'E';
-    *p++ = exponent < 0 ? '-' : '+';
-    *p++ = static_cast<char>('0' + mag / 10);
-    *p++ = static_cast<char>('0' + mag % 10);
-  } else {
-    return false;  // never for a float; the general path spells it out
-  }
-  append_right_aligned(out, buf, static_cast<std::size_t>(p - buf), w);
-  return true;
+  // Text: [-]d.ddddE+dd
+  const int length = negative + 2 + d + 4;
+  char* const first = pad_to_width(at, length, w);
+  char* const end = first + length;
+  char* const mark = end - 4;
+  const std::uint64_t lead = digits / kPow10In64[static_cast<std::size_t>(d)];
+  digits_before(mark, digits - lead * kPow10In64[static_cast<std::size_t>(d)], d);
+  mark[-d - 1] = '.';
+  mark[-d - 2] = static_cast<char>('0' + lead);
+  if (negative != 0) *first = '-';
+  const int mag = exponent < 0 ? -exponent : exponent;  // at most 45 for a float
+  mark[0] = 'E';
+  mark[1] = exponent < 0 ? '-' : '+';
+  std::memcpy(mark + 2, &kDigitPairs[static_cast<std::size_t>(2 * mag)], 2);
+  return end;
+}
+
+// A text made by the general path, copied to `at`.
+char* put_text(char* at, const std::string& text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
 
 }  // namespace
 
+char* put_fixed(char* at, float value, int w, int d) {
+  if (char* end = put_fixed_fast(at, value, w, d)) return end;
+  std::string text;
+  append_fixed_exact(text, value, w, d);
+  return put_text(at, text);
+}
+
+char* put_exponent(char* at, float value, int w, int d) {
+  if (char* end = put_exponent_fast(at, value, w, d)) return end;
+  std::string text;
+  append_exponent_exact(text, value, w, d);
+  return put_text(at, text);
+}
+
 void append_fixed(std::string& out, float value, int w, int d) {
-  if (!append_fixed_fast(out, value, w, d)) append_fixed_exact(out, value, w, d);
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(max_fixed_length(w, d)));
+  out.resize(static_cast<std::size_t>(put_fixed(out.data() + at, value, w, d) - out.data()));
 }
 
 void append_exponent(std::string& out, float value, int w, int d) {
-  if (!append_exponent_fast(out, value, w, d)) append_exponent_exact(out, value, w, d);
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(max_exponent_length(w, d)));
+  out.resize(static_cast<std::size_t>(put_exponent(out.data() + at, value, w, d) - out.data()));
 }
 
 void append_fixed_exact(std::string& out, float value, int w, int d) {

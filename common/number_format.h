@@ -15,6 +15,20 @@
 
 namespace common {
 
+// The most characters a field can take: its width, or the text of a value
+// that does not fit it (a float has at most 39 integer digits).
+constexpr int max_fixed_length(int w, int d) {
+  return w > 41 + d ? w : 41 + d;
+}
+constexpr int max_exponent_length(int w, int d) {
+  return w > 9 + d ? w : 9 + d;
+}
+
+// The fields written at `at`, which has room for max_fixed_length /
+// max_exponent_length characters; each returns the end of what it wrote.
+char* put_fixed(char* at, float value, int w, int d);
+char* put_exponent(char* at, float value, int w, int d);
+
 // Fw.d: fixed point, d decimals, right-aligned in w columns.
 void append_fixed(std::string& out, float value, int w, int d);
 // 1PEw.d: one nonzero digit, the point, d decimals, a four-character exponent.

@@ -24,6 +24,10 @@ std::vector<float> sample_floats(std::size_t count) {
   std::mt19937_64 rnd(20261216);
   std::vector<float> values;
   values.reserve(count + 64);
+  for (const float special :
+       {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(), 0.0f, -0.0f})
+    values.push_back(special);
   for (int k = -40; k <= 38; ++k) {
     const float p = std::pow(10.0f, static_cast<float>(k));
     values.push_back(p);
@@ -65,6 +69,7 @@ TEST(NumberPaths, FixedFieldsMatchTheGeneralPath) {
       std::string exact;
       append_fixed(fast, v, w, d);
       append_fixed_exact(exact, v, w, d);
+      ASSERT_LE(exact.size(), static_cast<std::size_t>(max_fixed_length(w, d)));
       ASSERT_EQ(fast, exact) << "F" << w << "." << d << " of " << std::bit_cast<std::uint32_t>(v);
     }
   }
@@ -78,6 +83,7 @@ TEST(NumberPaths, ExponentFieldsMatchTheGeneralPath) {
       std::string exact;
       append_exponent(fast, v, w, d);
       append_exponent_exact(exact, v, w, d);
+      ASSERT_LE(exact.size(), static_cast<std::size_t>(max_exponent_length(w, d)));
       ASSERT_EQ(fast, exact) << "1PE" << w << "." << d << " of " << std::bit_cast<std::uint32_t>(v);
     }
   }
