@@ -1,5 +1,7 @@
 #include "common/record_layout.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/line_io.h"
@@ -229,19 +231,37 @@ std::string Layout::write_buffer(std::span<const OutValue> values, std::size_t l
   return text;
 }
 
+namespace {
+
+// The columns of `rec` from `col` on, at most `w` of them: a field that runs
+// past the record's end is cut there. Numbers ignore blanks wherever they
+// stand, so a cut Fw.d field reads as the blank-padded one would.
+std::string_view columns(std::string_view rec, std::size_t col, std::size_t w) {
+  return col < rec.size() ? rec.substr(col, w) : std::string_view();
+}
+
+// Fills the `length` characters of a text value from a field of `w` columns
+// whose first columns are `f` (the rest blank): the field left-aligned and
+// blank-padded, or its rightmost `length` columns when it is wider.
+void copy_text(std::string_view f, std::size_t w, char* chars, std::size_t length) {
+  if (length == 0) return;
+  const std::size_t skip = w > length ? w - length : 0;
+  std::size_t n = 0;
+  if (skip < f.size()) {
+    n = std::min(f.size() - skip, length);
+    std::memcpy(chars, f.data() + skip, n);
+  }
+  std::memset(chars + n, ' ', length - n);
+}
+
+}  // namespace
+
 template <typename NextRecord>
 ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
                          std::span<const InValue> values) const {
   std::string_view rec = first;
   std::size_t col = 0;
   std::string padded;
-  // The w columns from col on; columns beyond the record read as blanks.
-  auto field = [&](std::size_t w) -> std::string_view {
-    if (col + w <= rec.size()) return rec.substr(col, w);
-    padded.assign(w, ' ');
-    if (col < rec.size()) padded.replace(0, rec.size() - col, rec.substr(col));
-    return padded;
-  };
   std::size_t idx = 0;
   std::size_t vi = 0;
   while (vi < values.size()) {
@@ -252,41 +272,41 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
       continue;
     }
     const Item& item = items_[idx++];
+    const std::size_t w = static_cast<std::size_t>(item.w);
     switch (item.kind) {
       case Item::Kind::kA: {
         const InValue& v = values[vi++];
         if (v.kind != InValue::Kind::kText) kind_mismatch();
-        const std::size_t w = item.w == 0 ? v.length : static_cast<std::size_t>(item.w);
-        const std::string_view f = field(w);
-        if (w <= v.length) {
-          std::copy(f.begin(), f.end(), v.chars);
-          std::fill(v.chars + w, v.chars + v.length, ' ');
-        } else {
-          const std::string_view right = f.substr(w - v.length);
-          std::copy(right.begin(), right.end(), v.chars);
-        }
-        col += w;
+        const std::size_t width = w == 0 ? v.length : w;
+        copy_text(columns(rec, col, width), width, v.chars, v.length);
+        col += width;
         break;
       }
       case Item::Kind::kI: {
         const InValue& v = values[vi++];
         if (v.kind != InValue::Kind::kInteger) kind_mismatch();
-        if (!read_integer(field(static_cast<std::size_t>(item.w)), *v.integer_target))
-          return ReadOutcome::kError;
-        col += static_cast<std::size_t>(item.w);
+        // A sign is refused in a field's last column, so a field cut short
+        // is read blank-padded to its width.
+        std::string_view f = columns(rec, col, w);
+        if (f.size() < w) {
+          padded.assign(f);
+          padded.resize(w, ' ');
+          f = padded;
+        }
+        if (!read_integer(f, *v.integer_target)) return ReadOutcome::kError;
+        col += w;
         break;
       }
       case Item::Kind::kF:
       case Item::Kind::kE: {
         const InValue& v = values[vi++];
         if (v.kind != InValue::Kind::kReal) kind_mismatch();
-        if (!read_fixed(field(static_cast<std::size_t>(item.w)), item.d, *v.real_target))
-          return ReadOutcome::kError;
-        col += static_cast<std::size_t>(item.w);
+        if (!read_fixed(columns(rec, col, w), item.d, *v.real_target)) return ReadOutcome::kError;
+        col += w;
         break;
       }
       case Item::Kind::kX:
-        col += static_cast<std::size_t>(item.w);
+        col += w;
         break;
       case Item::Kind::kLiteral:
         col += item.literal.size();

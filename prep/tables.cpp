@@ -42,6 +42,10 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
   static const common::Layout record("(2A16,F10.8)");
+  // Room for a full table from the start: the entries are never moved.
+  entries_.reserve(kMaxSpc);
+  runs_.reserve(kMaxUid);
+  uid_index_.reserve(kMaxUid);
   std::string line;
   const auto read_lines = [&] {
     if (!skip_header(*file)) {
@@ -75,8 +79,11 @@ void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound
                                   std::string_view line, common::Console& console) {
   const int index = static_cast<int>(entries_.size());
   const int id = compound_ids_.insert(compound, static_cast<int>(name_fields_.size()));
-  if (id == static_cast<int>(name_fields_.size()))
-    name_fields_.push_back(common::compound_name_field(compound));
+  if (id == static_cast<int>(name_fields_.size())) {
+    const std::string field = common::compound_name_field(compound);
+    NameField& f = name_fields_.emplace_back();
+    f.size = static_cast<std::uint8_t>(field.copy(f.chars.data(), f.chars.size()));
+  }
   entries_.push_back(Entry{id, fraction});
 
   // A new run starts whenever the UID differs from the one on the line before.
@@ -110,6 +117,8 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
     console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   };
+  entries_.reserve(kMaxSar);
+  index_.reserve(kMaxSar);
   const auto read_lines = [&] {
     if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
     while (file->next(line, kPreprocessorLineWidth)) {

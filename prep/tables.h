@@ -13,6 +13,7 @@
 // key wins, so each lookup costs the same whatever the size of the table.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,7 +65,10 @@ class CompoundAssignmentTable {
   // The name field of the compound's lines in the compound profile file
   // (quoted and padded as common::compound_name_field makes it), made once
   // when the compound is first seen.
-  std::string_view name_field(int id) const { return name_fields_[static_cast<std::size_t>(id)]; }
+  std::string_view name_field(int id) const {
+    const NameField& f = name_fields_[static_cast<std::size_t>(id)];
+    return {f.chars.data(), f.size};
+  }
   int compound_count() const { return static_cast<int>(name_fields_.size()); }
 
  private:
@@ -72,11 +76,17 @@ class CompoundAssignmentTable {
     int compound;
     float fraction;
   };
+  // A name field in place: at most 16 characters and two quotes, then one
+  // blank.
+  struct NameField {
+    std::array<char, 19> chars;
+    std::uint8_t size;
+  };
   void add(const Name16& uid, const Name16& compound, float fraction, std::string_view line,
            common::Console& console);
 
   std::vector<Entry> entries_;
-  std::vector<std::string> name_fields_;  // compounds' name fields, by id
+  std::vector<NameField> name_fields_;  // compounds' name fields, by id
   common::FirstMatchIndex<16> compound_ids_;
   Name16 last_uid_;                        // the UID of the run in progress
   std::vector<UidRange> runs_;             // the runs' entry ranges, in file order

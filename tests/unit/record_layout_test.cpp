@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <vector>
 
 #include "common/line_io.h"
 #include "common/number_read.h"
@@ -176,6 +179,58 @@ TEST(LayoutRead, ColumnsSkipsTextWidthsAndPadding) {
   // A text buffer has no second record.
   EXPECT_EQ(Layout("(I1)").read_buffer("12", {InValue::integer(n), InValue::integer(n)}),
             ReadOutcome::kEnd);
+}
+
+// Fields are read straight from the record, cut where it ends; the result
+// must be the one the record blank-padded to its full width gives, whatever
+// the record holds and wherever it ends (a sign in a cut integer field's last
+// column, a number or text field partly or wholly beyond the end).
+TEST(LayoutRead, RecordCutShortReadsAsBlankPadded) {
+  const char* const notations[] = {"(2A16,F10.8)", "(A16,F8.3,6X,I1,2X,A16)", "(A2,I3,1X,A5,A3)",
+                                   "(19X,F7.2)",   "(A3,2I2,F4.0,1PE9.2)",    "(8X,I2)"};
+  const std::string alphabet = "0123456789  +-.EeDAz'";
+  std::mt19937_64 rnd(1612);
+  for (const char* notation : notations) {
+    const Layout layout(notation);
+    for (int trial = 0; trial < 4000; ++trial) {
+      std::string line(rnd() % 48, ' ');
+      for (char& c : line) c = alphabet[rnd() % alphabet.size()];
+      const std::string padded = line + std::string(200, ' ');
+      // Up to six values of each kind; a layout takes the kinds it names.
+      struct Read {
+        char text[6][16];
+        std::int32_t integer[6];
+        float real[6];
+        ReadOutcome outcome;
+      };
+      auto read = [&](std::string_view record, Read& r) {
+        std::memset(&r, 0, sizeof r);
+        std::vector<InValue> values;
+        int t = 0, i = 0, f = 0;
+        for (const char* p = notation; *p != '\0'; ++p) {
+          const int count = p > notation && p[-1] == '2' ? 2 : 1;
+          for (int k = 0; k < count; ++k) {
+            if (*p == 'A') values.push_back(InValue::text(r.text[t], t % 2 == 0 ? 16 : 4)), ++t;
+            if (*p == 'I') values.push_back(InValue::integer(r.integer[i++]));
+            if (*p == 'F' || (*p == 'E' && p[-1] == 'P'))
+              values.push_back(InValue::real(r.real[f++]));
+          }
+        }
+        r.outcome = layout.read_buffer(record, values);
+      };
+      Read cut{};
+      Read full{};
+      read(line, cut);
+      read(padded, full);
+      ASSERT_EQ(cut.outcome, full.outcome) << notation << " '" << line << "'";
+      ASSERT_EQ(std::memcmp(cut.text, full.text, sizeof cut.text), 0)
+          << notation << " '" << line << "'";
+      ASSERT_EQ(std::memcmp(cut.integer, full.integer, sizeof cut.integer), 0)
+          << notation << " '" << line << "'";
+      ASSERT_EQ(std::memcmp(cut.real, full.real, sizeof cut.real), 0)
+          << notation << " '" << line << "'";
+    }
+  }
 }
 
 class TempDir : public ::testing::Test {
