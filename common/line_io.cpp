@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
+#include "common/background_writer.h"
 #include "common/platform.h"
 
 namespace common {
@@ -13,6 +15,12 @@ namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kWriteChunk = 1 << 16;
+// Blocks written in the background are larger: fewer hand-overs between the
+// threads, and still a bounded amount held (two blocks).
+constexpr std::size_t kBackgroundBlock = 1 << 18;
+// Room past a full block for the record that fills it (records are built in
+// place and are short).
+constexpr std::size_t kRecordRoom = 512;
 
 // Opens a file that is not a directory; its size when known, else 0.
 std::FILE* open_for_reading(const std::string& path, std::uint64_t* size = nullptr) {
@@ -177,24 +185,51 @@ std::string describe(const LineLocation& where) {
 std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
   std::FILE* f = open_file(path, "wb");
   if (f == nullptr) throw IoFailure("cannot create", path, reason(errno));
-  return std::unique_ptr<RecordWriter>(new RecordWriter(f, path));
+  struct stat st {};
+  const bool plain_file = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  return std::unique_ptr<RecordWriter>(new RecordWriter(f, path, plain_file));
 }
 
-RecordWriter::RecordWriter(std::FILE* file, std::string path)
-    : file_(file), path_(std::move(path)) {
-  buffer_.reserve(kWriteChunk + 512);
+RecordWriter::RecordWriter(std::FILE* file, std::string path, bool plain_file)
+    : file_(file),
+      path_(std::move(path)),
+      block_size_(kWriteChunk),
+      may_go_background_(plain_file) {
+  buffer_.reserve(kWriteChunk + kRecordRoom);
 }
 
 RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
   try {
-    flush_buffer();
+    if (end_background() == 0) write_all(file_, buffer_, path_.c_str());
   } catch (const IoFailure&) {
   }
   std::fclose(file_);
 }
 
+int RecordWriter::end_background() {
+  if (!background_) return 0;
+  const int error = background_->finish();
+  background_.reset();
+  return error;
+}
+
 void RecordWriter::flush_buffer() {
+  if (may_go_background_) {
+    may_go_background_ = false;
+    try {
+      background_ = std::make_unique<BackgroundWriter>(file_);
+      block_size_ = kBackgroundBlock;
+    } catch (const std::system_error&) {
+      // No thread to be had: this thread writes, as for any other file.
+    }
+  }
+  if (background_) {
+    if (const int error = background_->hand_over(buffer_))
+      throw IoFailure("cannot write", path_, reason(error));
+    buffer_.reserve(block_size_ + kRecordRoom);
+    return;
+  }
   write_all(file_, buffer_, path_.c_str());
   buffer_.clear();
 }
@@ -206,7 +241,7 @@ void RecordWriter::write(std::string_view record) {
 
 void RecordWriter::end_record() {
   buffer_.append("\r\n");
-  if (buffer_.size() >= kWriteChunk) flush_buffer();
+  if (buffer_.size() >= block_size_) flush_buffer();
 }
 
 void RecordWriter::close() {
@@ -214,6 +249,9 @@ void RecordWriter::close() {
   std::FILE* f = file_;
   file_ = nullptr;
   try {
+    // After a failed write nothing more goes to the file; the failure is
+    // reported again here, as it would be by a write that failed once more.
+    if (const int error = end_background()) throw IoFailure("cannot write", path_, reason(error));
     write_all(f, buffer_, path_.c_str());
   } catch (...) {
     std::fclose(f);

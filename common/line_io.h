@@ -84,8 +84,16 @@ class LineReader {
   std::uint64_t size_;
 };
 
+class BackgroundWriter;
+
 // A file opened for writing from its first line (created when missing, emptied
 // when it exists). Failures throw IoFailure.
+//
+// Records are gathered into blocks. A plain file that fills its first block
+// has its blocks written from then on by a BackgroundWriter, while the next
+// block is built; a failed write is then reported (IoFailure) at the next
+// block or at close, and nothing more is written to the file. Other files (a
+// pipe, a device) and short outputs are written by the caller's thread.
 class RecordWriter {
  public:
   static std::unique_ptr<RecordWriter> create(const std::string& path);
@@ -101,15 +109,22 @@ class RecordWriter {
   std::string& start_record() { return buffer_; }
   void end_record();
 
+  // Writes what is left, waits for every block, and closes the file.
   void close();
   const std::string& path() const { return path_; }
 
  private:
-  RecordWriter(std::FILE* file, std::string path);
+  RecordWriter(std::FILE* file, std::string path, bool plain_file);
   void flush_buffer();
+  // Waits for the background writer and ends it: 0 or the errno value of the
+  // write that failed.
+  int end_background();
   std::FILE* file_;
   std::string path_;
   std::string buffer_;
+  std::size_t block_size_;                        // a full block is written
+  bool may_go_background_;                        // a plain file, not tried yet
+  std::unique_ptr<BackgroundWriter> background_;  // once the first block is full
 };
 
 // The console of a run: records for standard output and standard error.

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace common {
@@ -51,6 +53,12 @@ bool is_regular_file(const std::string& path);
 // Nothing to do on Windows: its C runtime keeps descriptors 0-2 reserved, and
 // it has neither signal.
 void prepare_process();
+
+// Starts `work` on a new thread that takes none of the signals sent to the
+// process: the stop signals stay with the main thread, which holds them back
+// while it waits for a started program (run_program). std::system_error when
+// the thread cannot be started.
+std::thread start_signal_free_thread(std::function<void()> work);
 
 // Standard input, output and error pass bytes unchanged (Windows would
 // otherwise add a CR before every LF written).

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/platform.h"
 
@@ -99,6 +100,12 @@ bool is_regular_file(const std::string& path) {
 }
 
 void prepare_process() {}
+
+// Windows sends no signals to threads: a console's Ctrl+C runs a handler
+// thread of its own.
+std::thread start_signal_free_thread(std::function<void()> work) {
+  return std::thread(std::move(work));
+}
 
 void binary_standard_streams() {
   ::_setmode(::_fileno(stdin), _O_BINARY);
