@@ -97,6 +97,9 @@ class AssignmentLoader {
   common::Console& console_;
   std::unique_ptr<common::LineReader> file_;
   std::string line_;  // the line being read
+  // The places one record is read into, kept from record to record so that
+  // reading a record allocates nothing.
+  std::vector<InValue> values_;
 
   RecordFormat format_ = RecordFormat::kNone;
   int columns_ = 1;  // model species fields of record formats 1 and 2
@@ -231,7 +234,10 @@ void AssignmentLoader::read_record(const std::string& line) {
   std::array<float, kMaxYieldColumns> yields{};
   char letter = ' ';  // class letter, format 3
 
-  std::vector<InValue> values{InValue::text(compound.name.data(), 16), InValue::real(compound.mw)};
+  std::vector<InValue>& values = values_;
+  values.clear();
+  values.push_back(InValue::text(compound.name.data(), 16));
+  values.push_back(InValue::real(compound.mw));
   const common::Layout* layout = nullptr;
   int fields = 0;
   switch (format_) {

@@ -233,13 +233,6 @@ std::string Layout::write_buffer(std::span<const OutValue> values, std::size_t l
 
 namespace {
 
-// The columns of `rec` from `col` on, at most `w` of them: a field that runs
-// past the record's end is cut there. Numbers ignore blanks wherever they
-// stand, so a cut Fw.d field reads as the blank-padded one would.
-std::string_view columns(std::string_view rec, std::size_t col, std::size_t w) {
-  return col < rec.size() ? rec.substr(col, w) : std::string_view();
-}
-
 // Fills the `length` characters of a text value from a field of `w` columns
 // whose first columns are `f` (the rest blank): the field left-aligned and
 // blank-padded, or its rightmost `length` columns when it is wider.
@@ -278,7 +271,7 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
         const InValue& v = values[vi++];
         if (v.kind != InValue::Kind::kText) kind_mismatch();
         const std::size_t width = w == 0 ? v.length : w;
-        copy_text(columns(rec, col, width), width, v.chars, v.length);
+        copy_text(record_columns(rec, col, width), width, v.chars, v.length);
         col += width;
         break;
       }
@@ -287,7 +280,7 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
         if (v.kind != InValue::Kind::kInteger) kind_mismatch();
         // A sign is refused in a field's last column, so a field cut short
         // is read blank-padded to its width.
-        std::string_view f = columns(rec, col, w);
+        std::string_view f = record_columns(rec, col, w);
         if (f.size() < w) {
           padded.assign(f);
           padded.resize(w, ' ');
@@ -301,7 +294,8 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
       case Item::Kind::kE: {
         const InValue& v = values[vi++];
         if (v.kind != InValue::Kind::kReal) kind_mismatch();
-        if (!read_fixed(columns(rec, col, w), item.d, *v.real_target)) return ReadOutcome::kError;
+        if (!read_fixed(record_columns(rec, col, w), item.d, *v.real_target))
+          return ReadOutcome::kError;
         col += w;
         break;
       }

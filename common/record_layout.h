@@ -59,6 +59,14 @@ class InValue {
 
 enum class ReadOutcome { kNormal, kEnd, kError };
 
+// The columns of a record from `col` (0-based) on, at most `w` of them: a
+// field that runs past the record's end is cut there, and one that begins
+// beyond it is empty. Number fields ignore blanks wherever they stand, so a
+// cut Fw.d field reads as the blank-padded one would.
+inline std::string_view record_columns(std::string_view rec, std::size_t col, std::size_t w) {
+  return col < rec.size() ? rec.substr(col, w) : std::string_view();
+}
+
 class Layout {
  public:
   // Throws std::invalid_argument when the notation is malformed.

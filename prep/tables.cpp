@@ -4,6 +4,7 @@
 
 #include "common/data_file.h"
 #include "common/list_form.h"
+#include "common/number_read.h"
 #include "common/profile_file.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
@@ -35,13 +36,18 @@ bool skip_header(common::LineReader& file) {
 
 }  // namespace
 
+bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
+  uid.assign(common::record_columns(line, 0, 16));
+  compound.assign(common::record_columns(line, 16, 16));
+  return common::read_fixed(common::record_columns(line, 32, 10), 8, fraction);
+}
+
 void CompoundAssignmentTable::load(const std::string& path, common::Console& console) {
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
   if (!file) {
     console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
-  static const common::Layout record("(2A16,F10.8)");
   // Room for a full table from the start: the entries are never moved.
   entries_.reserve(kMaxSpc);
   runs_.reserve(kMaxUid);
@@ -62,12 +68,7 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
       Name16 uid_text;
       Name16 compound;
       float fraction = 0.0f;
-      if (record.read_buffer(line, {common::InValue::text(uid_text.data(), 16),
-                                    common::InValue::text(compound.data(), 16),
-                                    common::InValue::real(fraction)}) !=
-          common::ReadOutcome::kNormal) {
-        bad_record(line, console);
-      }
+      if (!read_assignment_line(line, uid_text, compound, fraction)) bad_record(line, console);
       add(uid_text, compound, fraction, line, console);
     }
   };
@@ -117,7 +118,7 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
     console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   };
-  entries_.reserve(kMaxSar);
+  uids_.reserve(kMaxSar);
   index_.reserve(kMaxSar);
   const auto read_lines = [&] {
     if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
@@ -125,38 +126,37 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
       if (common::is_comment_line(line)) continue;
       // The capacity test comes before the line is looked at: a line that
       // would be dropped still overflows a full table.
-      if (entries_.size() == kMaxSar) {
+      if (uids_.size() == kMaxSar) {
         console.out(ListLine().text("TOO MANY SAROAD ASSIGNMENTS"));
         console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
         no_data();
       }
       const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
-      Entry e;
-      fields.text(1, e.code);
-      fields.text(2, e.uid);
-      if (e.uid.blank()) continue;  // a code without a UID
-      index_.insert(e.code, Target{static_cast<int>(entries_.size()), nullptr});
-      entries_.push_back(e);
+      SarCode code;
+      Name16 uid;
+      fields.text(1, code);
+      fields.text(2, uid);
+      if (uid.blank()) continue;  // a code without a UID
+      index_.insert(Name16(code.view()), Target{static_cast<int>(uids_.size()), -1});
+      uids_.push_back(uid);
     }
   };
   // An end found while reading points at the line, or at the file's end.
   common::locate_run_end(read_lines, [&] { return file->location(line); });
 }
 
-std::optional<SaroadTable::Target> SaroadTable::find_target(const Name16& species_id) const {
-  const std::string_view id = species_id.view();
-  if (common::significant_length(id) > SarCode::width()) return std::nullopt;
-  return index_.find(SarCode(id.substr(0, SarCode::width())));
-}
-
 void SaroadTable::link(const CompoundAssignmentTable& compounds) {
-  index_.update_values(
-      [&](Target& t) { t.run = compounds.find(entries_[static_cast<std::size_t>(t.entry)].uid); });
+  compounds_ = &compounds;
+  index_.update_values([&](Target& t) {
+    t.run = compounds.find_run_index(uids_[static_cast<std::size_t>(t.entry)]).value_or(-1);
+  });
 }
 
 SaroadTable::Match SaroadTable::find_run(const Name16& species_id) const {
-  const std::optional<Target> t = find_target(species_id);
-  return t ? Match{&entries_[static_cast<std::size_t>(t->entry)].uid, t->run} : Match{};
+  const std::optional<Target> t = index_.find(species_id);
+  if (!t) return Match{};
+  return Match{&uids_[static_cast<std::size_t>(t->entry)],
+               t->run < 0 ? nullptr : &compounds_->run(t->run)};
 }
 
 }  // namespace prep

@@ -46,6 +46,12 @@ struct UidRange {
   int last = 0;
 };
 
+// Reads one data line of the compound assignment table, laid out as
+// "(2A16,F10.8)": the UID in columns 1-16, the compound in columns 17-32 and
+// the fraction in columns 33-42; columns beyond the line's end read as
+// blanks. Returns false for a fraction that is not a number.
+bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction);
+
 class CompoundAssignmentTable {
  public:
   // Loads the compound assignment table from `path`. On failure writes the
@@ -54,9 +60,12 @@ class CompoundAssignmentTable {
 
   // The first run of the UID, or null when the UID has no assignment.
   const UidRange* find(const Name16& uid) const {
-    const std::optional<int> run = uid_index_.find(uid);
+    const std::optional<int> run = find_run_index(uid);
     return run ? &runs_[static_cast<std::size_t>(*run)] : nullptr;
   }
+  // The same run by its position among the runs, in file order.
+  std::optional<int> find_run_index(const Name16& uid) const { return uid_index_.find(uid); }
+  const UidRange& run(int index) const { return runs_[static_cast<std::size_t>(index)]; }
 
   // Entry i: the id of its compound (dense, 0 to compound_count() - 1; all
   // entries that name the same compound share it) and its fraction.
@@ -118,18 +127,18 @@ class SaroadTable {
   Match find_run(const Name16& species_id) const;
 
  private:
-  struct Entry {
-    SarCode code;
-    Name16 uid;
-  };
-  // What a code finds: its first entry and, once linked, that entry's run.
+  // What a code finds: the UID of its first entry and, once linked, the
+  // position of that UID's run (-1 when it has none).
   struct Target {
     int entry = 0;
-    const UidRange* run = nullptr;
+    int run = -1;
   };
-  std::optional<Target> find_target(const Name16& species_id) const;
-  std::vector<Entry> entries_;
-  common::FirstMatchIndex<SarCode::width(), Target> index_;  // first entry of each code
+  const CompoundAssignmentTable* compounds_ = nullptr;  // the linked table
+  std::vector<Name16> uids_;                            // the entries' UIDs, in file order
+  // First entry of each code. Codes hold 12 characters and are kept blank
+  // to 16, so that a species ID is looked up as it stands: one with
+  // anything in columns 13 to 16 finds nothing.
+  common::FirstMatchIndex<16, Target> index_;
 };
 
 }  // namespace prep

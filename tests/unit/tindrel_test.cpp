@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/number_format.h"
 #include "common/profile_file.h"
+#include "common/record_layout.h"
+#include "prep/tables.h"
 #include "tests/capture_console.h"
 #include "tests/unit/scratch_dir_fixture.h"
 
@@ -273,6 +278,34 @@ TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
   }
   common::CompoundLine c;
   EXPECT_EQ(common::next_compound_line(*file, c), common::NextLine::kEnd);
+}
+
+// The compound assignment line reader against the record layout reader with
+// the table's layout, on random lines of every length.
+TEST(CompoundAssignmentLine, ReadsAsItsRecordLayout) {
+  const common::Layout layout("(2A16,F10.8)");
+  const std::string alphabet = "0123456789  +-.EeDx,'\"";
+  std::mt19937_64 rnd(1216);
+  for (int trial = 0; trial < 50000; ++trial) {
+    std::string line(rnd() % 48, ' ');
+    for (char& c : line) c = alphabet[rnd() % alphabet.size()];
+    if (trial % 2 == 0 && line.size() > 32) {  // mostly a number in the fraction's columns
+      const std::string number = std::to_string(static_cast<double>(rnd() % 100000) / 1e5);
+      line.replace(32, std::min(number.size(), line.size() - 32), number);
+    }
+    Name16 uid_a, compound_a, uid_b, compound_b;
+    float fraction_a = -1.0f, fraction_b = -1.0f;
+    const bool ok = read_assignment_line(line, uid_a, compound_a, fraction_a);
+    const common::ReadOutcome outcome = layout.read_buffer(
+        line, {common::InValue::text(uid_b.data(), 16),
+               common::InValue::text(compound_b.data(), 16), common::InValue::real(fraction_b)});
+    ASSERT_EQ(ok, outcome == common::ReadOutcome::kNormal) << "'" << line << "'";
+    ASSERT_TRUE(uid_a == uid_b && compound_a == compound_b) << "'" << line << "'";
+    if (ok) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fraction_a), std::bit_cast<std::uint32_t>(fraction_b))
+          << "'" << line << "'";
+    }
+  }
 }
 
 TEST(TindrelOutputName, ExtensionAppendedUnlessPresent) {
