@@ -1,6 +1,7 @@
 #include "prep/conversion.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/data_file.h"
 #include "common/list_form.h"
@@ -123,10 +124,16 @@ void Converter::write_profile(common::RecordWriter& output) {
   for (const int id : order_) {
     const float mass = slots_[static_cast<std::size_t>(id)].mass;
     if (mass == 0.0f) continue;
-    // Built straight in the output's buffer.
+    // Built straight in the output's buffer: room for the line made once,
+    // the name field and the mass written in place.
     std::string& out = output.start_record();
-    out.append(compounds_.name_field(id));
-    common::append_exponent(out, mass, 10, 4);
+    const std::string_view name = compounds_.name_field(id);
+    const std::size_t at = out.size();
+    out.resize(at + name.size() + common::max_exponent_length(10, 4));
+    char* const line = out.data() + at;
+    std::memcpy(line, name.data(), name.size());
+    char* const end = common::put_exponent(line + name.size(), mass, 10, 4);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     output.end_record();
   }
   ++written_;
