@@ -1,6 +1,7 @@
 #include "assign/profile_assigner.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "assign/run_names.h"
 #include "common/list_form.h"
@@ -15,8 +16,10 @@ using common::Name16;
 namespace {
 
 // Names recognised by their leading characters followed by one blank.
-bool named(const Name16& n, std::string_view word_and_blank) {
-  return n.view().substr(0, word_and_blank.size()) == word_and_blank;
+template <std::size_t K>
+bool named(const Name16& n, const char (&word_and_blank)[K]) {
+  static_assert(K - 1 <= Name16::width());
+  return std::memcmp(n.data(), word_and_blank, K - 1) == 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,9 @@ class FixedText {
   char* data() { return chars_.data(); }
   const char* data() const { return chars_.data(); }
 
-  friend bool operator==(const FixedText& a, const FixedText& b) { return a.chars_ == b.chars_; }
+  friend bool operator==(const FixedText& a, const FixedText& b) {
+    return std::memcmp(a.chars_.data(), b.chars_.data(), N) == 0;
+  }
 
  private:
   std::array<char, N> chars_;

@@ -1,6 +1,8 @@
 #include "common/number_read.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -29,11 +31,29 @@ bool is_exponent_letter(char c) {
   return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
 }
 
+// A decimal mantissa of at most 2^24 scaled by 10^k for |k| <= 10: the
+// mantissa and the power of ten are both exact floats, so one float
+// multiplication or division rounds the exact value once, to nearest with
+// ties to even, as a correctly rounded conversion does. That needs float
+// arithmetic done in float precision.
+#if FLT_EVAL_METHOD == 0
+constexpr bool kExactFloatProducts = true;
+#else
+constexpr bool kExactFloatProducts = false;
+#endif
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 24;
+constexpr int kExactPowerOf10 = 10;
+constexpr float kPowersOf10[kExactPowerOf10 + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr int kMantissaDigits = 19;  // any 19 digits fit in 64 bits
+
 // The common case: a plain decimal number with nothing but blanks around it,
 // read straight from the field's characters. An optional sign, digits with
 // at most one point (a point is needed when decimals are implied), an
-// optional E exponent with digits. Anything else, and values beyond the
-// float range, return false for the general path.
+// optional E exponent with digits. Short mantissas with small exponents are
+// converted in one float operation, other plain numbers by std::from_chars.
+// Anything else, and values beyond the float range, return false for the
+// general path.
 bool read_plain_decimal(std::string_view field, int d, float& value) {
   std::size_t begin = 0;
   std::size_t end = field.size();
@@ -47,27 +67,55 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
   const char* p = first;
   bool point = false;
   bool digit = false;
+  std::uint64_t mantissa = 0;
+  int mantissa_digits = 0;  // from the first nonzero digit
+  int scale = 0;            // the mantissa's power of ten
   for (; p < last; ++p) {
-    if (is_digit(*p)) {
+    const char c = *p;
+    if (is_digit(c)) {
       digit = true;
-    } else if (*p == '.' && !point) {
+      if (mantissa_digits < kMantissaDigits) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (mantissa != 0) ++mantissa_digits;
+        if (point) --scale;
+      } else {
+        mantissa_digits = kMantissaDigits + 1;  // too long for the short path
+      }
+    } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
   }
   if (!digit || (!point && d != 0)) return false;
+  int exponent = 0;
+  bool long_exponent = false;
   if (p < last) {
     if (*p != 'E' && *p != 'e') return false;
     ++p;
-    if (p < last && is_sign(*p)) ++p;
+    bool exponent_negative = false;
+    if (p < last && is_sign(*p)) exponent_negative = *p++ == '-';
     if (p == last) return false;
-    for (; p < last; ++p)
+    for (; p < last; ++p) {
       if (!is_digit(*p)) return false;
+      if (exponent >= 1000) {
+        long_exponent = true;
+      } else {
+        exponent = exponent * 10 + (*p - '0');
+      }
+    }
+    if (exponent_negative) exponent = -exponent;
   }
+  const int power = scale + exponent;
   float magnitude = 0.0f;
-  const auto res = std::from_chars(first, last, magnitude);
-  if (res.ec != std::errc() || res.ptr != last) return false;
+  if (kExactFloatProducts && mantissa_digits <= kMantissaDigits && !long_exponent &&
+      mantissa <= kExactMantissa && power >= -kExactPowerOf10 && power <= kExactPowerOf10) {
+    const auto m = static_cast<float>(mantissa);
+    magnitude = power < 0 ? m / kPowersOf10[-power] : m * kPowersOf10[power];
+  } else {
+    const auto res = std::from_chars(first, last, magnitude);
+    if (res.ec != std::errc() || res.ptr != last) return false;
+  }
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -1,5 +1,7 @@
 #include "common/profile_file.h"
 
+#include <array>
+
 #include "common/number_format.h"
 
 namespace common {
@@ -25,6 +27,18 @@ ProfileName read_profile_name(std::string_view line, bool with_file, int file_wi
 }
 
 bool split_compound_line(std::string_view line, CompoundLine& out) {
+  // Lines of plain words (all that the pre-processor writes) are split
+  // without a Fields value.
+  std::array<std::string_view, 2> words;
+  const int count = scan_plain_words(line, kFieldScanColumns, words);
+  if (count >= 0) {
+    out.name.assign(count > 0 ? words[0] : std::string_view());
+    if (count == 0) return false;
+    const FieldNumber<float> mass = count == 2 ? real_of(words[1]) : FieldNumber<float>{0.0f, 1};
+    out.mass = mass.value;
+    out.mass_error = mass.error != 0;
+    return true;
+  }
   const Fields fields = scan_fields(line, 2, kFieldScanColumns);
   fields.text(1, out.name);
   if (out.name.blank()) return false;

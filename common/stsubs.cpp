@@ -131,30 +131,42 @@ bool comma_only(const DelimiterSet& delimiters) {
 
 }  // namespace
 
-// The scan of a line whose scanned columns hold only words, blanks and tabs,
-// with the comma as the only delimiter: each word is a field. Returns false,
-// having set nothing that the general scan does not set again, as soon as it
-// meets a comma, a quote or "!" before the fields are complete.
-bool Fields::scan_plain(int scan_length) {
-  const int walk = std::min(scan_length, static_cast<int>(line_.size()));
-  const char* const text = line_.data();
+int scan_plain_words(std::string_view line, int length, std::span<std::string_view> words) {
+  if (length < 0) return 0;
+  const int walk = std::min({length, kMaxScanColumns, static_cast<int>(line.size())});
+  const int max_words = static_cast<int>(std::min<std::size_t>(words.size(), kMaxFields));
+  const char* const text = line.data();
   int count = 0;
-  int i = 0;  // 0-based: the column is i + 1
+  int i = 0;
   for (;;) {
     while (i < walk && kind_of(text[i]) == Kind::kSeparator) ++i;
     if (i == walk) break;
-    if (kind_of(text[i]) == Kind::kSpecial) return false;
-    if (count >= max_fields_) break;
+    if (kind_of(text[i]) == Kind::kSpecial) return -1;
+    if (count >= max_words) break;
     const int start = i;
     while (i < walk && kind_of(text[i]) == Kind::kWord) ++i;
-    if (i < walk && kind_of(text[i]) == Kind::kSpecial) return false;
-    set(count++, start + 1, start + 1, i);
+    if (i < walk && kind_of(text[i]) == Kind::kSpecial) return -1;
+    words[static_cast<std::size_t>(count++)] = {text + start, static_cast<std::size_t>(i - start)};
+  }
+  return count;
+}
+
+// The scan of a line whose scanned columns hold only words, blanks and tabs,
+// with the comma as the only delimiter: each word is a field. Returns false,
+// having set nothing, for a line that needs the general scan.
+bool Fields::scan_plain(int scan_length) {
+  std::array<std::string_view, kMaxFields> words;
+  const auto slots = static_cast<std::size_t>(std::max(max_fields_, 0));
+  const int count = scan_plain_words(line_, scan_length, std::span(words).first(slots));
+  if (count < 0) return false;
+  for (int k = 0; k < count; ++k) {
+    const std::string_view word = words[static_cast<std::size_t>(k)];
+    const auto start = static_cast<int>(word.data() - line_.data());
+    set(k, start + 1, start + 1, start + static_cast<int>(word.size()));
   }
   count_ = count;
   return true;
 }
-
-namespace {}  // namespace
 
 bool DelimiterSet::contains(char c) const {
   for (int j = 0; j < count; ++j) {
@@ -338,7 +350,11 @@ FieldNumber<float> Fields::real(int k) const {
   if (!found(k)) return {0.0F, 1};
   ColumnScratch scratch;
   const auto i = static_cast<std::size_t>(k - 1);
-  return convert_or_zero(columns(line_, first_[i], last_[i], scratch), &realv);
+  return real_of(columns(line_, first_[i], last_[i], scratch));
+}
+
+FieldNumber<float> real_of(std::string_view text) {
+  return convert_or_zero(text, &realv);
 }
 
 FieldNumber<std::int32_t> Fields::integer_or(int k, std::int32_t fallback) const {

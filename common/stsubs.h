@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -111,6 +112,17 @@ class Fields {
 Fields scan_fields(std::string_view line, int max_fields, int length);
 Fields scan_fields(std::string_view line, int max_fields, int length,
                    const DelimiterSet& delimiters);
+
+// The words of a line whose first `length` columns (at most 250) hold only
+// words, blanks and tabs: the fields scan_fields finds there with the comma
+// as the only delimiter, as views of the line, without a Fields value. Finds
+// at most words.size() of them and returns how many, or -1 when the line
+// holds a comma, a quote or "!" before that many are found: such a line needs
+// scan_fields.
+int scan_plain_words(std::string_view line, int length, std::span<std::string_view> words);
+
+// A field's text read as Fields::real reads it.
+FieldNumber<float> real_of(std::string_view text);
 
 // A field scanner with its own delimiter set, which starts empty and gets the
 // comma at the first call that is a scan or mode -3.

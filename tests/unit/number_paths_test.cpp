@@ -91,6 +91,9 @@ TEST(NumberPaths, ExponentFieldsMatchTheGeneralPath) {
 
 // Field texts: numbers written in the forms data files use, with blanks
 // around them, and random strings of the characters a number field may hold.
+constexpr std::uint64_t kTenDigits[] = {10,      100,      1000,      10000,      100000,
+                                        1000000, 10000000, 100000000, 1000000000, 10000000000};
+
 std::vector<std::string> sample_fields() {
   std::mt19937_64 rnd(1216);
   std::vector<std::string> fields;
@@ -114,6 +117,21 @@ std::vector<std::string> sample_fields() {
     std::string text(buf);
     if (text.size() > 40) continue;
     fields.push_back(std::string(rnd() % 4, ' ') + text + std::string(rnd() % 3, ' '));
+  }
+  // Short decimals, the common case: up to nine digits, a point anywhere,
+  // exponents around the powers of ten a float holds exactly; mantissas
+  // around 2^24.
+  for (int i = 0; i < 60000; ++i) {
+    std::string digits = std::to_string(rnd() % kTenDigits[rnd() % 10]);
+    if (i % 7 == 0) digits = std::to_string(16777216 + static_cast<int>(rnd() % 5) - 2);
+    const std::size_t point = rnd() % (digits.size() + 1);
+    std::string text = digits;
+    text.insert(point, 1, '.');
+    if (rnd() % 3 != 0) {
+      text.push_back(rnd() % 2 == 0 ? 'E' : 'e');
+      text.append(std::to_string(static_cast<int>(rnd() % 29) - 14));
+    }
+    fields.push_back(text);
   }
   const std::string alphabet = "0123456789 .+-eEdD0123456789";
   for (int i = 0; i < 40000; ++i) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +182,25 @@ TEST(StsubsScan, PlainLinesScanAsTheGeneralScanDoes) {
     SCOPED_TRACE("[" + line + "] length " + std::to_string(length) + " fields " +
                  std::to_string(max_fields));
     ASSERT_EQ(fast.count(), slow.count());
+    // The same fields as bare words, where the line allows it.
+    std::array<std::string_view, kMaxFields> words;
+    const int found = scan_plain_words(
+        line, length, std::span(words).first(static_cast<std::size_t>(max_fields)));
+    if (line.find_first_of(",'\"!") == std::string::npos) {
+      ASSERT_GE(found, 0);
+    }
+    if (found >= 0) {
+      ASSERT_EQ(found, slow.count());
+      for (int k = 1; k <= found; ++k) {
+        const std::string_view word = words[static_cast<std::size_t>(k - 1)];
+        const Taken whole = take(slow, k, 300);
+        ASSERT_EQ(word,
+                  std::string_view(whole.text).substr(0, static_cast<std::size_t>(whole.length)));
+        const FieldNumber<float> ra = real_of(word), rb = slow.real(k);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(ra.value), std::bit_cast<std::uint32_t>(rb.value));
+        ASSERT_EQ(ra.error, rb.error);
+      }
+    }
     for (int k = 0; k <= max_fields + 1; ++k) {
       for (const int width : {1, 16, 40}) {
         const Taken a = take(fast, k, width);
