@@ -15,50 +15,58 @@ constexpr int kFixedWidth = 9;
 constexpr int kFixedDecimals = 7;
 constexpr std::string_view kBetweenNumbers = ",1.0,";
 
-// Room for the two numbers of a line, whatever their values.
-constexpr int kNumbersRoom =
-    std::max(common::max_exponent_length(kExponentWidth, kExponentDecimals),
-             common::max_fixed_length(kFixedWidth, kFixedDecimals)) +
-    common::max_fixed_length(kFixedWidth, kFixedDecimals);
+// Room for the longest line: prefix, species name and comma, the numbers
+// whatever their values, and the text between them.
+constexpr std::size_t kLineRoom =
+    GsproWriter::kPrefixRoom + common::Name16::width() + 1 +
+    static_cast<std::size_t>(
+        std::max(common::max_exponent_length(kExponentWidth, kExponentDecimals),
+                 common::max_fixed_length(kFixedWidth, kFixedDecimals)) +
+        common::max_fixed_length(kFixedWidth, kFixedDecimals)) +
+    kBetweenNumbers.size();
 
-char* put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
+const common::Name16 kInert("NROG");
+const common::Name16 kNonVolatile("NVOL");
+const common::Name16 kUnassigned("NOASN");
+const common::Name16 kUnknown("UNKN");
 
 }  // namespace
 
 int GsproWriter::write_profile(const ProfileFigures& p, const ModelSpeciesTable& species) {
-  prefix_.assign(p.name_text());
-  prefix_.append(",TOG,");
+  // "profile,TOG," once per profile; each line copies the whole room of the
+  // prefix and of the species name (fixed sizes, no loop) and moves on by
+  // their lengths.
+  const std::string_view name = p.name_text();
+  std::copy(name.begin(), name.end(), prefix_.begin());
+  std::memcpy(prefix_.data() + name.size(), ",TOG,", 5);
+  const std::size_t prefix_length = name.size() + 5;
   int lines = 0;
   // split is written in 1PE10.4 for model species lines and the NOASN line,
-  // in F9.7 for the lines that carry a mass fraction twice. Each line is
-  // built straight in the file's buffer: room for the longest line is made
-  // once, the fields are written at their places and the rest is cut off.
-  auto line = [&](std::string_view name, float split, bool exponent_split, float mass) {
-    std::string& out = file_->start_record();
-    const std::size_t start = out.size();
-    out.resize(start + prefix_.size() + name.size() + 1 + kBetweenNumbers.size() + kNumbersRoom);
-    char* at = put(out.data() + start, prefix_);
-    at = put(at, name);
+  // in F9.7 for the lines that carry a mass fraction twice.
+  auto line = [&](const common::Name16& species_name, std::size_t length, float split,
+                  bool exponent_split, float mass) {
+    char text[kLineRoom];
+    std::memcpy(text, prefix_.data(), kPrefixRoom);
+    char* at = text + prefix_length;
+    std::memcpy(at, species_name.data(), common::Name16::width());
+    at += length;
     *at++ = ',';
     at = exponent_split ? common::put_exponent(at, split, kExponentWidth, kExponentDecimals)
                         : common::put_fixed(at, split, kFixedWidth, kFixedDecimals);
-    at = put(at, kBetweenNumbers);
+    std::memcpy(at, kBetweenNumbers.data(), kBetweenNumbers.size());
+    at += kBetweenNumbers.size();
     at = common::put_fixed(at, mass, kFixedWidth, kFixedDecimals);
-    out.resize(static_cast<std::size_t>(at - out.data()));
-    file_->end_record();
+    file_->write({text, static_cast<std::size_t>(at - text)});
     ++lines;
   };
   for (const ProfileSpecies& e : p.species) {
     const ModelSpecies& ms = species[e.species];
-    line(ms.name.view().substr(0, static_cast<std::size_t>(ms.length)), e.split, true, e.mass);
+    line(ms.name, static_cast<std::size_t>(ms.length), e.split, true, e.mass);
   }
-  if (p.unr_frc != 0.0f) line("NROG", p.unr_frc, false, p.unr_frc);
-  if (p.nv_frc != 0.0f) line("NVOL", p.nv_frc, false, p.nv_frc);
-  if (p.noa_frc > 0.0f) line("NOASN", p.unassigned_moles, true, p.noa_frc);
-  if (p.unk_frc > 0.0f) line("UNKN", p.unk_frc, false, p.unk_frc);
+  if (p.unr_frc != 0.0f) line(kInert, 4, p.unr_frc, false, p.unr_frc);
+  if (p.nv_frc != 0.0f) line(kNonVolatile, 4, p.nv_frc, false, p.nv_frc);
+  if (p.noa_frc > 0.0f) line(kUnassigned, 5, p.unassigned_moles, true, p.noa_frc);
+  if (p.unk_frc > 0.0f) line(kUnknown, 4, p.unk_frc, false, p.unk_frc);
   return lines;
 }
 

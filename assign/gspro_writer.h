@@ -2,6 +2,7 @@
 // "profile,TOG,species,split factor,1.0,mass fraction".
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,9 +23,14 @@ class GsproWriter {
   int write_profile(const ProfileFigures& p, const ModelSpeciesTable& species);
   void close() { file_->close(); }
 
+  // Room for "profile,TOG,": a name of at most 16 characters and five more,
+  // rounded up for whole-block copies.
+  static constexpr std::size_t kPrefixRoom = 32;
+  static_assert(kPrefixRoom >= common::Name16::width() + 5);
+
  private:
   std::unique_ptr<common::RecordWriter> file_;
-  std::string prefix_;  // "profile,TOG," of the profile being written
+  std::array<char, kPrefixRoom> prefix_{};  // "profile,TOG," of the profile being written
 };
 
 }  // namespace assign

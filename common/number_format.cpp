@@ -417,9 +417,12 @@ inline char* pad_to_width(char* at, int length, int w) {
 constexpr int kFastFixedDecimals = 12;
 constexpr int kFastExponentDecimals = 16;
 
-// The field written at `at` through 64-bit arithmetic, or null when the
-// value needs the general path.
-char* put_fixed_fast(char* at, float value, int w, int d) {
+// The fields written at `at` through 64-bit arithmetic, or null when the
+// value needs the general path. kDecimals is d where the caller knows it
+// (the loops over digits then unroll), or -1.
+template <int kDecimals>
+char* put_fixed_fast(char* at, float value, int w, int decimals) {
+  const int d = kDecimals >= 0 ? kDecimals : decimals;
   if (d > kFastFixedDecimals || !std::isfinite(value)) return nullptr;
   std::uint32_t m = 0;
   int e = 0;
@@ -444,7 +447,9 @@ char* put_fixed_fast(char* at, float value, int w, int d) {
   return end;
 }
 
-char* put_exponent_fast(char* at, float value, int w, int d) {
+template <int kDecimals>
+char* put_exponent_fast(char* at, float value, int w, int decimals) {
+  const int d = kDecimals >= 0 ? kDecimals : decimals;
   if (d > kFastExponentDecimals || !std::isfinite(value)) return nullptr;
   std::uint64_t digits = 0;
   int exponent = 0;
@@ -473,26 +478,36 @@ char* put_exponent_fast(char* at, float value, int w, int d) {
   return end;
 }
 
-// A text made by the general path, copied to `at`.
-char* put_text(char* at, const std::string& text) {
+// The fields made by the general path, copied to `at`.
+[[gnu::noinline]] char* put_fixed_general(char* at, float value, int w, int d) {
+  std::string text;
+  append_fixed_exact(text, value, w, d);
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+[[gnu::noinline]] char* put_exponent_general(char* at, float value, int w, int d) {
+  std::string text;
+  append_exponent_exact(text, value, w, d);
   std::memcpy(at, text.data(), text.size());
   return at + text.size();
 }
 
 }  // namespace
 
+// The decimals of the output files' fields (F7.4, F9.7, 1PE10.4) get a
+// version of their own.
 char* put_fixed(char* at, float value, int w, int d) {
-  if (char* end = put_fixed_fast(at, value, w, d)) return end;
-  std::string text;
-  append_fixed_exact(text, value, w, d);
-  return put_text(at, text);
+  char* end = d == 7   ? put_fixed_fast<7>(at, value, w, d)
+              : d == 4 ? put_fixed_fast<4>(at, value, w, d)
+                       : put_fixed_fast<-1>(at, value, w, d);
+  return end != nullptr ? end : put_fixed_general(at, value, w, d);
 }
 
 char* put_exponent(char* at, float value, int w, int d) {
-  if (char* end = put_exponent_fast(at, value, w, d)) return end;
-  std::string text;
-  append_exponent_exact(text, value, w, d);
-  return put_text(at, text);
+  char* end =
+      d == 4 ? put_exponent_fast<4>(at, value, w, d) : put_exponent_fast<-1>(at, value, w, d);
+  return end != nullptr ? end : put_exponent_general(at, value, w, d);
 }
 
 void append_fixed(std::string& out, float value, int w, int d) {

@@ -64,28 +64,27 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
   if (is_sign(field[begin])) negative = field[begin++] == '-';
   const char* const first = field.data() + begin;
   const char* const last = field.data() + end;
+  // Digits before and after the point; the mantissa takes them from the
+  // first nonzero one (beyond 19 of them it wraps, and the count tells).
   const char* p = first;
-  bool point = false;
-  bool digit = false;
+  while (p < last && *p == '0') ++p;
+  const char* const leading = p;
   std::uint64_t mantissa = 0;
-  int mantissa_digits = 0;  // from the first nonzero digit
-  int scale = 0;            // the mantissa's power of ten
-  for (; p < last; ++p) {
-    const char c = *p;
-    if (is_digit(c)) {
-      digit = true;
-      if (mantissa_digits < kMantissaDigits) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        if (mantissa != 0) ++mantissa_digits;
-        if (point) --scale;
-      } else {
-        mantissa_digits = kMantissaDigits + 1;  // too long for the short path
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  for (; p < last && is_digit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  bool digit = p != first;
+  int mantissa_digits = static_cast<int>(p - leading);
+  int scale = 0;  // the mantissa's power of ten
+  const bool point = p < last && *p == '.';
+  if (point) {
+    const char* const decimals = ++p;
+    if (mantissa_digits == 0)
+      while (p < last && *p == '0') ++p;
+    const char* const significant = p;
+    for (; p < last && is_digit(*p); ++p)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    digit = digit || p != decimals;
+    mantissa_digits += static_cast<int>(p - significant);
+    scale = -static_cast<int>(p - decimals);
   }
   if (!digit || (!point && d != 0)) return false;
   int exponent = 0;
