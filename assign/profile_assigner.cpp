@@ -25,11 +25,10 @@ bool named(const Name16& n, const char (&word_and_blank)[K]) {
 }  // namespace
 
 ProfileAssigner::ProfileAssigner(MechanismTables& tables, std::string_view mech_id,
-                                 GsproWriter& gspro, CsvSummary& csv, common::Console& console)
+                                 ProfileOutput& output, common::Console& console)
     : tables_(tables),
       asn_file_(assignment_file_name(mech_id)),
-      gspro_(gspro),
-      csv_(csv),
+      output_(output),
       console_(console),
       index_(tables.model_species.size()) {}
 
@@ -69,7 +68,7 @@ void ProfileAssigner::add(const Name16& compound, float m) {
                      .text(", in file = ")
                      .text(current_file_)
                      .text(" not found."));
-    csv_.write_error_row(p_.name_text(), std::string(",Not found: ").append(compound.trimmed()));
+    output_.write_row(p_.name_text(), std::string(",Not found: ").append(compound.trimmed()));
     data_error();
   }
   const Compound& c = tables_.compounds[index];
@@ -114,7 +113,7 @@ void ProfileAssigner::illegal_mw(const Name16& compound) {
                    .text(compound.trimmed())
                    .text(" in file = ")
                    .text(asn_file_));
-  csv_.write_error_row(p_.name_text(), ",Error");
+  output_.write_row(p_.name_text(), ",Error");
   data_error();
 }
 
@@ -124,13 +123,13 @@ void ProfileAssigner::illegal_mass(const Name16& compound) {
                    .text(compound.trimmed())
                    .text(" in profile ")
                    .text(p_.name_text()));
-  csv_.write_error_row(p_.name_text(), ",Error");
+  output_.write_row(p_.name_text(), ",Error");
   data_error();
 }
 
 void ProfileAssigner::illegal_total() {
   console_.out(ListLine().text("Illegal total mass for profile ").text(p_.name_text()));
-  csv_.write_error_row(p_.name_text(), ",Error");
+  output_.write_row(p_.name_text(), ",Error");
   data_error();
 }
 
@@ -157,7 +156,7 @@ void ProfileAssigner::reading_error(std::string_view line, bool from_primary) {
                    .text(current_file_));
   console_.out(
       ListLine().text("Input=").text(common::trim_trailing(line)).integer(from_primary ? 1 : 4));
-  csv_.write_error_row(p_.name_text(), ",Error");
+  output_.write_row(p_.name_text(), ",Error");
   data_error();
 }
 
@@ -165,7 +164,7 @@ void ProfileAssigner::end() {
   if (!std::isfinite(p_.input_wt)) illegal_total();
   if (p_.input_wt == 0.0f) {
     console_.out(ListLine().text("No mass in ").text(current_file_));
-    csv_.write_error_row(p_.name_text(), ",No mass");
+    output_.write_row(p_.name_text(), ",No mass");
     mixtures_.profile_without_mass();
     return;
   }
@@ -187,9 +186,8 @@ void ProfileAssigner::end() {
   // Masses that cancel out can leave a total so small that the fractions
   // overflow.
   if (!figures_finite()) illegal_total();
-  p_.asns = gspro_.write_profile(p_, tables_.model_species);
   if (p_.input_wt > 0.0f) p_.nvoc_frc = p_.nvoc_frc / p_.input_wt;
-  csv_.write_profile_row(p_);
+  output_.write_profile(p_);
 }
 
 }  // namespace assign

@@ -6,19 +6,18 @@
 
 #include <string>
 
-#include "assign/csv_summary.h"
-#include "assign/gspro_writer.h"
 #include "assign/mechanism.h"
 #include "assign/mixtures.h"
 #include "assign/profile.h"
+#include "assign/profile_output.h"
 #include "common/line_io.h"
 
 namespace assign {
 
 class ProfileAssigner {
  public:
-  ProfileAssigner(MechanismTables& tables, std::string_view mech_id, GsproWriter& gspro,
-                  CsvSummary& csv, common::Console& console);
+  ProfileAssigner(MechanismTables& tables, std::string_view mech_id, ProfileOutput& output,
+                  common::Console& console);
 
   // current_file is the name used in messages and kept for the mixtures.
   void begin(const common::Name16& name, int name_length, const std::string& current_file);
@@ -44,8 +43,7 @@ class ProfileAssigner {
 
   MechanismTables& tables_;
   std::string asn_file_;
-  GsproWriter& gspro_;
-  CsvSummary& csv_;
+  ProfileOutput& output_;
   common::Console& console_;
   Mixtures mixtures_;
   ProfileFigures p_;

@@ -10,6 +10,7 @@
 #include "assign/mechanism.h"
 #include "assign/preprocessor.h"
 #include "assign/profile_assigner.h"
+#include "assign/profile_output.h"
 #include "assign/run_files.h"
 #include "assign/run_names.h"
 #include "assign/run_program.h"
@@ -64,25 +65,27 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
 }
 
 // The output files of a run: created in phases 4 and 5, closed together by
-// run_quorvel whichever way the run ends.
+// run_quorvel whichever way the run ends. `profiles` writes into both, maybe
+// from a second thread; it is destroyed first.
 struct OutputFiles {
   std::optional<CsvSummary> csv;
   std::optional<GsproWriter> gspro;
+  std::optional<ProfileOutput> profiles;
 
-  // Closes each file that was created, the CSV summary first; a failure is
-  // thrown once both have been tried.
+  // Writes the profiles still held, then closes each file that was created,
+  // the CSV summary first; a failure is thrown once all have been tried.
   void close() {
     std::exception_ptr failure;
-    const auto close_one = [&](auto& file) {
-      if (!file) return;
+    const auto close_one = [&](auto&& step) {
       try {
-        file->close();
+        step();
       } catch (...) {
         if (!failure) failure = std::current_exception();
       }
     };
-    close_one(csv);
-    close_one(gspro);
+    if (profiles) close_one([&] { profiles->finish(); });
+    if (csv) close_one([&] { csv->close(); });
+    if (gspro) close_one([&] { gspro->close(); });
     if (failure) std::rethrow_exception(failure);
   }
 };
@@ -109,6 +112,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   files.outputs.add(a.outputs.csv);
   GsproWriter& gspro = outputs.gspro.emplace(a.outputs.gspro);
   files.outputs.add(a.outputs.gspro);
+  ProfileOutput& profile_output = outputs.profiles.emplace(gspro, csv, tables.model_species);
   // Phase 6: the primary input. A data error ends the run from within the
   // walk; everything written so far stays, without closing lines or notes.
   auto input = common::LineReader::open(a.in_file);
@@ -117,13 +121,14 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
         common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
     return common::ExitStatus::kInputFailure;
   }
-  ProfileAssigner assigner(tables, a.mech_id.trimmed(), gspro, csv, console);
+  ProfileAssigner assigner(tables, a.mech_id.trimmed(), profile_output, console);
   PreprocessorRun preprocessor(locate_program("Tindrel", args.empty() ? "" : args[0]), runner,
                                files, console);
   InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, files,
                  console);
   walk.process();
   walk.close();
+  profile_output.finish();
   // Phase 7: the closing step. The closing lines say that both files were
   // written, so they come only once both have been flushed and closed without
   // error.

@@ -1,0 +1,84 @@
+// Whole runs whose profiles are written by the second thread.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "assign/quorvel.h"
+#include "scratch_dir_fixture.h"
+#include "tests/capture_console.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+namespace assign {
+namespace {
+
+#ifndef _WIN32
+// The run below needs a file-size limit, a POSIX feature.
+class ProfileOutputRun : public ScratchDirTest {
+ protected:
+  ProfileOutputRun() : ScratchDirTest("profile_output_") {}
+
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    const std::filesystem::path mech =
+        std::filesystem::path(TEST_DATA_DIR) / ".." / "cli" / "fixtures" / "mech2";
+    for (const char* name : {"MECH2MS.DAT", "MECH2ASN.DAT"})
+      std::filesystem::copy_file(mech / name, name);
+    // Enough profiles and lines for both the second thread and the writer's
+    // background blocks.
+    std::ofstream in("params.txt", std::ios::binary);
+    for (int i = 0; i < 4000; ++i)
+      in << "P" << i << "\r\nETHENE 0." << i << "1\r\nTOLUENE 1.5\r\n1-BUTENE 0.25\r\n"
+         << "METHANE 0.1\r\nSTYRENE 0.05\r\n.\r\n";
+  }
+
+  int run(common::CaptureConsole& console) {
+    const std::vector<std::string> args{"Quorvel", "params.txt", "MECH2", "run1"};
+    return run_quorvel(args, console);
+  }
+};
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A write of the GSPRO file that fails part-way (a file-size limit) ends the
+// run as a failed write did on one thread: reported on standard error (again
+// when the file is closed), no closing lines, what was written kept.
+TEST_F(ProfileOutputRun, FailedWriteEndsTheRunAndKeepsWhatWasWritten) {
+  common::CaptureConsole whole;
+  ASSERT_EQ(run(whole), 0);
+  const std::string gspro = contents("run1.GSP");
+  ASSERT_GT(gspro.size(), 700000u);
+
+  constexpr rlim_t kLimit = 300 * 1024;  // past the CSV summary, within the GSPRO file
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  common::CaptureConsole cut;
+  const int status = run(cut);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+
+  EXPECT_EQ(status, 2);
+  const std::string failure = "Quorvel: cannot write run1.GSP: File too large\r\n";
+  EXPECT_EQ(cut.stderr_text, failure + failure);
+  EXPECT_EQ(cut.stdout_text, "");
+  EXPECT_EQ(contents("run1.GSP"), gspro.substr(0, kLimit));
+}
+#endif
+
+}  // namespace
+}  // namespace assign
