@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -131,6 +132,37 @@ bool comma_only(const DelimiterSet& delimiters) {
 
 }  // namespace
 
+namespace {
+
+// Eight columns at a time: the position of the first of them that is not a
+// blank (the scan then looks at that column alone), or of the first below
+// "-" (the comma, quotes, "!", tab and blank are all below it, and so are a
+// few word characters, which the scan then takes one at a time). 8 when there
+// is none. Only where eight columns are left and on little-endian machines.
+constexpr bool kWordsAtATime = std::endian::native == std::endian::little;
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t eight_columns(const char* text) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, text, 8);
+  return x;
+}
+
+int first_not_blank(std::uint64_t x) {
+  const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(kBlank));
+  const std::uint64_t marks = (y | ((y & ~kHighBits) + ~kHighBits)) & kHighBits;
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
+}
+
+int first_below_minus(std::uint64_t x) {
+  // Exact for the first such column; borrows may mark later ones too.
+  const std::uint64_t marks = (x - kOnes * '-') & ~x & kHighBits;
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
+}
+
+}  // namespace
+
 int scan_plain_words(std::string_view line, int length, std::span<std::string_view> words) {
   if (length < 0) return 0;
   const int walk = std::min({length, kMaxScanColumns, static_cast<int>(line.size())});
@@ -139,12 +171,34 @@ int scan_plain_words(std::string_view line, int length, std::span<std::string_vi
   int count = 0;
   int i = 0;
   for (;;) {
-    while (i < walk && kind_of(text[i]) == Kind::kSeparator) ++i;
+    for (;;) {
+      if (kWordsAtATime && i + 8 <= walk) {
+        const int n = first_not_blank(eight_columns(text + i));
+        i += n;
+        if (n == 8) continue;
+      }
+      if (i < walk && kind_of(text[i]) == Kind::kSeparator) {
+        ++i;
+        continue;
+      }
+      break;
+    }
     if (i == walk) break;
     if (kind_of(text[i]) == Kind::kSpecial) return -1;
     if (count >= max_words) break;
     const int start = i;
-    while (i < walk && kind_of(text[i]) == Kind::kWord) ++i;
+    for (;;) {
+      if (kWordsAtATime && i + 8 <= walk) {
+        const int n = first_below_minus(eight_columns(text + i));
+        i += n;
+        if (n == 8) continue;
+      }
+      if (i < walk && kind_of(text[i]) == Kind::kWord) {
+        ++i;
+        continue;
+      }
+      break;
+    }
     if (i < walk && kind_of(text[i]) == Kind::kSpecial) return -1;
     words[static_cast<std::size_t>(count++)] = {text + start, static_cast<std::size_t>(i - start)};
   }
