@@ -182,19 +182,20 @@ std::string describe(const LineLocation& where) {
   return shown(where.file) + ":" + std::to_string(where.line) + ": " + shown(where.text);
 }
 
-std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
+std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path, BlockWriting writing) {
   std::FILE* f = open_file(path, "wb");
   if (f == nullptr) throw IoFailure("cannot create", path, reason(errno));
   struct stat st {};
   const bool plain_file = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  return std::unique_ptr<RecordWriter>(new RecordWriter(f, path, plain_file));
+  return std::unique_ptr<RecordWriter>(
+      new RecordWriter(f, path, plain_file && writing == BlockWriting::kBackgroundWhenLarge));
 }
 
-RecordWriter::RecordWriter(std::FILE* file, std::string path, bool plain_file)
+RecordWriter::RecordWriter(std::FILE* file, std::string path, bool may_go_background)
     : file_(file),
       path_(std::move(path)),
       block_size_(kWriteChunk),
-      may_go_background_(plain_file) {
+      may_go_background_(may_go_background) {
   buffer_.reserve(kWriteChunk + kRecordRoom);
 }
 

@@ -90,13 +90,21 @@ class BackgroundWriter;
 // when it exists). Failures throw IoFailure.
 //
 // Records are gathered into blocks. A plain file that fills its first block
-// has its blocks written from then on by a BackgroundWriter, while the next
+// (unless its creator asked for the caller's thread) has its blocks written
+// from then on by a BackgroundWriter, while the next
 // block is built; a failed write is then reported (IoFailure) at the next
 // block or at close, and nothing more is written to the file. Other files (a
 // pipe, a device) and short outputs are written by the caller's thread.
 class RecordWriter {
  public:
-  static std::unique_ptr<RecordWriter> create(const std::string& path);
+  // Who writes the blocks of a large plain file: a thread of its own while
+  // the caller builds the next block (pays where the records cost more to
+  // build than to write), or the caller itself (a converter whose records
+  // cost little: there, moving each block to the other core costs more than
+  // the write it saves).
+  enum class BlockWriting { kBackgroundWhenLarge, kCallerThread };
+  static std::unique_ptr<RecordWriter> create(
+      const std::string& path, BlockWriting writing = BlockWriting::kBackgroundWhenLarge);
   ~RecordWriter();  // closes, ignoring errors; call close() to see them
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
@@ -114,7 +122,7 @@ class RecordWriter {
   const std::string& path() const { return path_; }
 
  private:
-  RecordWriter(std::FILE* file, std::string path, bool plain_file);
+  RecordWriter(std::FILE* file, std::string path, bool may_go_background);
   void flush_buffer();
   // Waits for the background writer and ends it: 0 or the errno value of the
   // write that failed.
@@ -123,7 +131,7 @@ class RecordWriter {
   std::string path_;
   std::string buffer_;
   std::size_t block_size_;                        // a full block is written
-  bool may_go_background_;                        // a plain file, not tried yet
+  bool may_go_background_;                        // allowed, a plain file, not tried yet
   std::unique_ptr<BackgroundWriter> background_;  // once the first block is full
 };
 
