@@ -12,9 +12,7 @@
 #include "tests/capture_console.h"
 
 #ifndef _WIN32
-#include <sys/resource.h>
-
-#include <csignal>
+#include "tests/file_size_limit.h"
 #endif
 
 namespace assign {
@@ -61,16 +59,11 @@ TEST_F(ProfileOutputRun, FailedWriteEndsTheRunAndKeepsWhatWasWritten) {
   ASSERT_GT(gspro.size(), 700000u);
 
   constexpr rlim_t kLimit = 300 * 1024;  // past the CSV summary, within the GSPRO file
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit limited = saved;
-  limited.rlim_cur = kLimit;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  common::FileSizeLimit limit(kLimit);
+  ASSERT_TRUE(limit.active());
   common::CaptureConsole cut;
   const int status = run(cut);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous_handler);
+  limit.lift();
 
   EXPECT_EQ(status, 2);
   const std::string failure = "Quorvel: cannot write run1.GSP: File too large\r\n";

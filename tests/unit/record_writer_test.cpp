@@ -12,12 +12,13 @@
 #ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+
+#include "tests/file_size_limit.h"
 #endif
 
 namespace common {
@@ -69,12 +70,8 @@ TEST_F(RecordWriterTest, LargeOutputsKeepEveryRecordInOrder) {
 // A file-size limit makes a write fail part-way through a large output.
 TEST_F(RecordWriterTest, FailedWriteIsReportedAndNothingMoreIsWritten) {
   constexpr rlim_t kLimit = 300 * 1024;
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit limited = saved;
-  limited.rlim_cur = kLimit;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  FileSizeLimit limit(kLimit);
+  ASSERT_TRUE(limit.active());
 
   auto w = RecordWriter::create("big.txt");
   std::string expected;
@@ -90,8 +87,7 @@ TEST_F(RecordWriterTest, FailedWriteIsReportedAndNothingMoreIsWritten) {
   } catch (const IoFailure& e) {
     at_close = e.what();
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous_handler);
+  limit.lift();
 
   // Noticed while records were still being written, reported again at close.
   EXPECT_EQ(failure, "cannot write big.txt: File too large");

@@ -1,0 +1,41 @@
+// A file-size limit for the length of one test (POSIX), so that a write
+// fails part-way through a large output. SIGXFSZ is ignored meanwhile: the
+// write then fails with "File too large" instead of ending the test program.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace common {
+
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previous_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    active_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() { lift(); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  bool active() const { return active_; }
+
+  // Restores the limit and the signal's handler (once).
+  void lift() {
+    if (active_) ::setrlimit(RLIMIT_FSIZE, &saved_);
+    active_ = false;
+    if (!lifted_) std::signal(SIGXFSZ, previous_handler_);
+    lifted_ = true;
+  }
+
+ private:
+  void (*previous_handler_)(int);
+  rlimit saved_{};
+  bool active_ = false;
+  bool lifted_ = false;
+};
+
+}  // namespace common
