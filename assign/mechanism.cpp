@@ -350,13 +350,14 @@ CompoundTable::CompoundTable() {
 }
 
 int CompoundTable::find(const Name16& name) const {
-  return first_index_.find(name).value_or(-1);
+  return first_index_.find(name, [&](int i) -> const Name16& { return (*this)[i].name; });
 }
 
 int CompoundTable::append(const Compound& compound) {
   const int index = size();
   entries_.push_back(compound);
-  first_index_.insert(compound.name, index);
+  first_index_.insert(compound.name, index,
+                      [&](int i) -> const Name16& { return (*this)[i].name; });
   return index;
 }
 

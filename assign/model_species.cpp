@@ -38,13 +38,13 @@ ModelSpeciesTable::ModelSpeciesTable() {
 }
 
 int ModelSpeciesTable::find(const Name16& name) const {
-  return first_index_.find(name).value_or(-1);
+  return first_index_.find(name, [&](int i) -> const Name16& { return (*this)[i].name; });
 }
 
 int ModelSpeciesTable::append(const Name16& name, float mw) {
   const int index = size();
   entries_.push_back({name, static_cast<int>(name.length()), mw});
-  first_index_.insert(name, index);
+  first_index_.insert(name, index, [&](int i) -> const Name16& { return (*this)[i].name; });
   return index;
 }
 

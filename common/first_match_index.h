@@ -1,71 +1,63 @@
-// An index from fixed-length names to values (table positions by default) in
-// which the first entry of a name wins: tables keep duplicate names, and a
-// lookup gives the value recorded for the earliest of them, at a cost that
-// does not depend on the size of the table.
+// An index from fixed-length names to positions in a table, in which the
+// first position of a name wins: tables keep duplicate names, and a lookup
+// gives the earliest of them, at a cost that does not depend on the size of
+// the table.
 //
-// The index is one flat array of slots, each holding a name and its value,
+// The index holds positions only, four bytes a slot; the names stay in the
+// table, which the index reads through the caller's `name_of(position)`
+// (returning the name at that position). The slots form one flat array,
 // probed linearly from the slot the name's hash picks; the array is at most
-// half full, so a lookup usually reads one slot, in one cache line.
+// half full, so a lookup usually compares one name. An index of a few
+// thousand names takes a few pages of memory, which is what loading a table
+// mostly costs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "common/fixed_text.h"
 
 namespace common {
 
-template <std::size_t N, typename Value = int>
+template <std::size_t N>
 class FirstMatchIndex {
  public:
-  // Makes room for `entries` names without growing on the way.
+  // Makes room for `entries` names without growing on the way; call it
+  // before the first insert.
   void reserve(std::size_t entries) {
     std::size_t capacity = kMinCapacity;
     while (capacity < 2 * entries) capacity *= 2;
-    if (capacity > slots_.size()) rebuild(capacity);
+    if (count_ == 0 && capacity > slots_.size()) allocate(capacity);
   }
 
-  // Records that `key` stands for `value`, unless an earlier entry of the key
-  // was recorded already. Returns the value the key now finds.
-  Value insert(const FixedText<N>& key, const Value& value) {
+  // Records that `key` stands at `position` of the table, unless an earlier
+  // position of the key was recorded already. Returns the position the key
+  // now finds. The table need not hold `key` at `position` yet: the index
+  // reads the names of earlier positions only.
+  template <typename NameOf>
+  int insert(const FixedText<N>& key, int position, const NameOf& name_of) {
     if (2 * (count_ + 1) > slots_.size())
-      rebuild(slots_.empty() ? kMinCapacity : 2 * slots_.size());
-    Slot& slot = probe(key);
-    if (!slot.used) {
-      slot.key = key;
-      slot.used = true;
-      slot.value = value;
+      rebuild(slots_.empty() ? kMinCapacity : 2 * slots_.size(), name_of);
+    std::uint32_t& slot = slots_[probe(key, name_of)];
+    if (slot == kEmpty) {
+      slot = static_cast<std::uint32_t>(position) + 1;
       ++count_;
     }
-    return slot.value;
+    return static_cast<int>(slot - 1);
   }
 
-  // The value of the first entry recorded for `key`, or none.
-  std::optional<Value> find(const FixedText<N>& key) const {
-    if (slots_.empty()) return std::nullopt;
-    const Slot& slot = probe(key);
-    if (!slot.used) return std::nullopt;
-    return slot.value;
-  }
-
-  // Calls f(value&) on the value of every name recorded, in no set order.
-  template <typename F>
-  void update_values(F f) {
-    for (Slot& slot : slots_)
-      if (slot.used) f(slot.value);
+  // The first position recorded for `key`, or -1.
+  template <typename NameOf>
+  int find(const FixedText<N>& key, const NameOf& name_of) const {
+    if (slots_.empty()) return -1;
+    return static_cast<int>(slots_[probe(key, name_of)]) - 1;
   }
 
  private:
   static constexpr std::size_t kMinCapacity = 16;
-
-  struct Slot {
-    FixedText<N> key;
-    bool used = false;
-    Value value{};
-  };
+  static constexpr std::uint32_t kEmpty = 0;  // a slot holds position + 1
 
   // The name's 64 bits, folded from its characters eight at a time.
   static std::uint64_t hash(const FixedText<N>& key) {
@@ -87,32 +79,48 @@ class FirstMatchIndex {
     return h * kMultiplier;
   }
 
-  // The slot that holds `key`, or the empty slot where it would go.
-  Slot& probe(const FixedText<N>& key) {
-    return const_cast<Slot&>(static_cast<const FirstMatchIndex*>(this)->probe(key));
+  std::size_t home(const FixedText<N>& key) const {
+    return static_cast<std::size_t>(hash(key) >> shift_) & (slots_.size() - 1);
   }
-  const Slot& probe(const FixedText<N>& key) const {
+
+  // The slot that holds `key`, or the empty slot where it would go.
+  template <typename NameOf>
+  std::size_t probe(const FixedText<N>& key, const NameOf& name_of) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = static_cast<std::size_t>(hash(key) >> shift_) & mask;
+    std::size_t i = home(key);
     for (;;) {
-      const Slot& slot = slots_[i];
-      if (!slot.used || slot.key == key) return slot;
+      const std::uint32_t slot = slots_[i];
+      if (slot == kEmpty || name_of(static_cast<int>(slot - 1)) == key) return i;
       i = (i + 1) & mask;
     }
   }
 
-  // Moves every name into a new array of `capacity` slots (a power of two).
-  void rebuild(std::size_t capacity) {
-    std::vector<Slot> old(capacity);
+  // Puts an empty array of `capacity` slots (a power of two) in place and
+  // returns the one it replaces.
+  std::vector<std::uint32_t> allocate(std::size_t capacity) {
+    std::vector<std::uint32_t> old(capacity, kEmpty);
     old.swap(slots_);
     shift_ = 64;
     for (std::size_t c = capacity; c > 1; c /= 2) --shift_;
-    for (const Slot& slot : old) {
-      if (slot.used) probe(slot.key) = slot;
+    return old;
+  }
+
+  // Moves every position into a new array of `capacity` slots (a power of
+  // two). The names in the index differ, so each goes to the first empty slot
+  // from its home.
+  template <typename NameOf>
+  void rebuild(std::size_t capacity, const NameOf& name_of) {
+    std::vector<std::uint32_t> old = allocate(capacity);
+    const std::size_t mask = capacity - 1;
+    for (const std::uint32_t slot : old) {
+      if (slot == kEmpty) continue;
+      std::size_t i = home(name_of(static_cast<int>(slot - 1)));
+      while (slots_[i] != kEmpty) i = (i + 1) & mask;
+      slots_[i] = slot;
     }
   }
 
-  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> slots_;
   std::size_t count_ = 0;
   unsigned shift_ = 64;  // the hash's top bits pick the home slot
 };

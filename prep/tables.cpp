@@ -48,8 +48,10 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
     console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
-  // Room for a full table from the start: the entries are never moved.
+  // Room for a full table from the start: the entries are never moved, and
+  // only the pages the entries fill are ever touched.
   entries_.reserve(kMaxSpc);
+  compounds_.reserve(kMaxSpc);
   runs_.reserve(kMaxUid);
   uid_index_.reserve(kMaxUid);
   std::string line;
@@ -79,26 +81,29 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
 void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound, float fraction,
                                   std::string_view line, common::Console& console) {
   const int index = static_cast<int>(entries_.size());
-  const int id = compound_ids_.insert(compound, static_cast<int>(name_fields_.size()));
-  if (id == static_cast<int>(name_fields_.size())) {
+  const int new_id = static_cast<int>(compounds_.size());
+  const int id =
+      compound_ids_.insert(compound, new_id, [&](int c) -> const Name16& { return name(c); });
+  if (id == new_id) {
+    Compound& c = compounds_.emplace_back();
+    c.name = compound;
     const std::string field = common::compound_name_field(compound);
-    NameField& f = name_fields_.emplace_back();
-    f.size = static_cast<std::uint8_t>(field.copy(f.chars.data(), f.chars.size()));
+    c.field_size = static_cast<std::uint8_t>(field.copy(c.field.data(), c.field.size()));
   }
   entries_.push_back(Entry{id, fraction});
 
   // A new run starts whenever the UID differs from the one on the line before.
-  if (runs_.empty() || !(last_uid_ == uid_text)) {
+  if (runs_.empty() || !(runs_.back().uid == uid_text)) {
     if (runs_.size() == kMaxUid) {
       console.out(ListLine().text("TOO MANY UID'S."));
       console.out(ListLine().text("INCREASE MAXUID IN MARVOLIN"));
       bad_record(line, console);
     }
-    uid_index_.insert(uid_text, static_cast<int>(runs_.size()));
-    last_uid_ = uid_text;
-    runs_.push_back(UidRange{index, index});
+    const int run = static_cast<int>(runs_.size());
+    uid_index_.insert(uid_text, run, [&](int r) -> const Name16& { return run_uid(r); });
+    runs_.push_back(Run{UidRange{index, index}, uid_text});
   } else {
-    runs_.back().last = index;
+    runs_.back().range.last = index;
   }
 }
 
@@ -118,15 +123,16 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
     console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   };
-  uids_.reserve(kMaxSar);
+  targets_.reserve(kMaxSar);
   index_.reserve(kMaxSar);
+  const auto code_of = [&](int t) -> const Name16& { return code(t); };
   const auto read_lines = [&] {
     if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
     while (file->next(line, kPreprocessorLineWidth)) {
       if (common::is_comment_line(line)) continue;
       // The capacity test comes before the line is looked at: a line that
       // would be dropped still overflows a full table.
-      if (uids_.size() == kMaxSar) {
+      if (entries_ == kMaxSar) {
         console.out(ListLine().text("TOO MANY SAROAD ASSIGNMENTS"));
         console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
         no_data();
@@ -137,8 +143,11 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
       fields.text(1, code);
       fields.text(2, uid);
       if (uid.blank()) continue;  // a code without a UID
-      index_.insert(Name16(code.view()), Target{static_cast<int>(uids_.size()), -1});
-      uids_.push_back(uid);
+      ++entries_;
+      const Name16 key(code.view());
+      const int position = static_cast<int>(targets_.size());
+      if (index_.insert(key, position, code_of) == position)
+        targets_.push_back(Target{key, uid, -1});
     }
   };
   // An end found while reading points at the line, or at the file's end.
@@ -147,16 +156,14 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
 
 void SaroadTable::link(const CompoundAssignmentTable& compounds) {
   compounds_ = &compounds;
-  index_.update_values([&](Target& t) {
-    t.run = compounds.find_run_index(uids_[static_cast<std::size_t>(t.entry)]).value_or(-1);
-  });
+  for (Target& t : targets_) t.run = compounds.find_run_index(t.uid);
 }
 
 SaroadTable::Match SaroadTable::find_run(const Name16& species_id) const {
-  const std::optional<Target> t = index_.find(species_id);
-  if (!t) return Match{};
-  return Match{&uids_[static_cast<std::size_t>(t->entry)],
-               t->run < 0 ? nullptr : &compounds_->run(t->run)};
+  const int t = index_.find(species_id, [&](int i) -> const Name16& { return code(i); });
+  if (t < 0) return Match{};
+  const Target& target = targets_[static_cast<std::size_t>(t)];
+  return Match{&target.uid, target.run < 0 ? nullptr : &compounds_->run(target.run)};
 }
 
 }  // namespace prep

@@ -60,12 +60,14 @@ class CompoundAssignmentTable {
 
   // The first run of the UID, or null when the UID has no assignment.
   const UidRange* find(const Name16& uid) const {
-    const std::optional<int> run = find_run_index(uid);
-    return run ? &runs_[static_cast<std::size_t>(*run)] : nullptr;
+    const int run = find_run_index(uid);
+    return run < 0 ? nullptr : &runs_[static_cast<std::size_t>(run)].range;
   }
-  // The same run by its position among the runs, in file order.
-  std::optional<int> find_run_index(const Name16& uid) const { return uid_index_.find(uid); }
-  const UidRange& run(int index) const { return runs_[static_cast<std::size_t>(index)]; }
+  // The same run by its position among the runs, in file order, or -1.
+  int find_run_index(const Name16& uid) const {
+    return uid_index_.find(uid, [&](int r) -> const Name16& { return run_uid(r); });
+  }
+  const UidRange& run(int index) const { return runs_[static_cast<std::size_t>(index)].range; }
 
   // Entry i: the id of its compound (dense, 0 to compound_count() - 1; all
   // entries that name the same compound share it) and its fraction.
@@ -75,31 +77,38 @@ class CompoundAssignmentTable {
   // (quoted and padded as common::compound_name_field makes it), made once
   // when the compound is first seen.
   std::string_view name_field(int id) const {
-    const NameField& f = name_fields_[static_cast<std::size_t>(id)];
-    return {f.chars.data(), f.size};
+    const Compound& c = compounds_[static_cast<std::size_t>(id)];
+    return {c.field.data(), c.field_size};
   }
-  int compound_count() const { return static_cast<int>(name_fields_.size()); }
+  int compound_count() const { return static_cast<int>(compounds_.size()); }
 
  private:
   struct Entry {
     int compound;
     float fraction;
   };
-  // A name field in place: at most 16 characters and two quotes, then one
-  // blank.
-  struct NameField {
-    std::array<char, 19> chars;
-    std::uint8_t size;
+  // A compound: its name and its name field in place (at most 16 characters
+  // and two quotes, then one blank).
+  struct Compound {
+    Name16 name;
+    std::array<char, 19> field;
+    std::uint8_t field_size;
   };
+  // A run and the UID its entries share.
+  struct Run {
+    UidRange range;
+    Name16 uid;
+  };
+  const Name16& run_uid(int r) const { return runs_[static_cast<std::size_t>(r)].uid; }
+  const Name16& name(int id) const { return compounds_[static_cast<std::size_t>(id)].name; }
   void add(const Name16& uid, const Name16& compound, float fraction, std::string_view line,
            common::Console& console);
 
   std::vector<Entry> entries_;
-  std::vector<NameField> name_fields_;  // compounds' name fields, by id
-  common::FirstMatchIndex<16> compound_ids_;
-  Name16 last_uid_;                        // the UID of the run in progress
-  std::vector<UidRange> runs_;             // the runs' entry ranges, in file order
-  common::FirstMatchIndex<16> uid_index_;  // first run of each UID
+  std::vector<Compound> compounds_;           // by id, in order of first appearance
+  common::FirstMatchIndex<16> compound_ids_;  // id of each compound name
+  std::vector<Run> runs_;                     // in file order
+  common::FirstMatchIndex<16> uid_index_;     // first run of each UID
 };
 
 class SaroadTable {
@@ -127,18 +136,21 @@ class SaroadTable {
   Match find_run(const Name16& species_id) const;
 
  private:
-  // What a code finds: the UID of its first entry and, once linked, the
-  // position of that UID's run (-1 when it has none).
+  // The first entry of a code: the code, kept blank to 16 columns so that a
+  // species ID is looked up as it stands (one with anything in columns 13 to
+  // 16 finds nothing), its UID and, once linked, the position of that UID's
+  // run (-1 when it has none). Later entries of a code are never found and
+  // are not kept.
   struct Target {
-    int entry = 0;
+    Name16 code;
+    Name16 uid;
     int run = -1;
   };
+  const Name16& code(int t) const { return targets_[static_cast<std::size_t>(t)].code; }
   const CompoundAssignmentTable* compounds_ = nullptr;  // the linked table
-  std::vector<Name16> uids_;                            // the entries' UIDs, in file order
-  // First entry of each code. Codes hold 12 characters and are kept blank
-  // to 16, so that a species ID is looked up as it stands: one with
-  // anything in columns 13 to 16 finds nothing.
-  common::FirstMatchIndex<16, Target> index_;
+  std::vector<Target> targets_;                         // in file order
+  common::FirstMatchIndex<16> index_;                   // first entry of each code
+  int entries_ = 0;  // entries read, later entries of a code included
 };
 
 }  // namespace prep

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,44 +21,38 @@ std::string name_of(int i) {
 
 TEST(FirstMatchIndex, FirstEntryWinsAcrossGrowth) {
   // No reservation: the index grows several times while names come in, and
-  // every name is recorded twice, the second time with a later position.
+  // every name is recorded twice, the second time with a later position. The
+  // table holds every entry, duplicates included, as the tables do.
   constexpr int kNames = 5000;
+  std::vector<FixedText<16>> table;
+  const auto name_at = [&](int p) -> const FixedText<16>& {
+    return table[static_cast<std::size_t>(p)];
+  };
   FirstMatchIndex<16> index;
-  for (int i = 0; i < kNames; ++i) EXPECT_EQ(index.insert(FixedText<16>(name_of(i)), i), i);
-  for (int i = 0; i < kNames; ++i)
-    EXPECT_EQ(index.insert(FixedText<16>(name_of(i)), kNames + i), i) << name_of(i);
-  for (int i = 0; i < kNames; ++i) EXPECT_EQ(index.find(FixedText<16>(name_of(i))), i);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kNames; ++i) {
+      const FixedText<16> name(name_of(i));
+      const int position = static_cast<int>(table.size());
+      EXPECT_EQ(index.insert(name, position, name_at), i) << name_of(i);
+      table.push_back(name);
+    }
+  }
+  for (int i = 0; i < kNames; ++i) EXPECT_EQ(index.find(FixedText<16>(name_of(i)), name_at), i);
 
   for (const char* absent : {"", "ALKANE", "ALKANE5000", "alkane1", " ALKANE1"})
-    EXPECT_FALSE(index.find(FixedText<16>(absent)).has_value()) << absent;
+    EXPECT_EQ(index.find(FixedText<16>(absent), name_at), -1) << absent;
 }
 
-TEST(FirstMatchIndex, EmptyIndexFindsNothing) {
-  const FirstMatchIndex<16> index;
-  EXPECT_FALSE(index.find(FixedText<16>("ETHENE")).has_value());
-}
-
-TEST(FirstMatchIndex, ValuesOtherThanPositionsAndTheirUpdate) {
-  // Twelve-column names with a value of their own, updated in place once all
-  // names are in, as a table does when a second table links to it.
-  struct Target {
-    int entry = 0;
-    int linked = -1;
+TEST(FirstMatchIndex, EmptyAndReservedIndexesFindNothing) {
+  const auto no_table = [](int) -> const FixedText<12>& {
+    ADD_FAILURE() << "an empty index read a name";
+    static const FixedText<12> none;
+    return none;
   };
-  FirstMatchIndex<12, Target> index;
+  FirstMatchIndex<12> index;
+  EXPECT_EQ(index.find(FixedText<12>("43202"), no_table), -1);
   index.reserve(3);
-  index.insert(FixedText<12>("43202"), {0});
-  index.insert(FixedText<12>("43203"), {1});
-  index.insert(FixedText<12>("43202"), {2});  // a later entry of a code
-  int calls = 0;
-  index.update_values([&](Target& t) {
-    t.linked = 10 * t.entry;
-    ++calls;
-  });
-  EXPECT_EQ(calls, 2);
-  ASSERT_TRUE(index.find(FixedText<12>("43202")).has_value());
-  EXPECT_EQ(index.find(FixedText<12>("43202"))->entry, 0);
-  EXPECT_EQ(index.find(FixedText<12>("43203"))->linked, 10);
+  EXPECT_EQ(index.find(FixedText<12>("43202"), no_table), -1);
 }
 
 }  // namespace
