@@ -31,7 +31,11 @@ class FixedText {
   explicit FixedText(std::string_view text) { assign(text); }
 
   void assign(std::string_view text) {
-    const std::size_t n = std::min(text.size(), N);
+    if (text.size() >= N) {  // the usual case in fixed-column records: one copy
+      std::memcpy(chars_.data(), text.data(), N);
+      return;
+    }
+    const std::size_t n = text.size();
     std::copy_n(text.data(), n, chars_.data());
     std::fill(chars_.begin() + static_cast<std::ptrdiff_t>(n), chars_.end(), ' ');
   }

@@ -1,6 +1,7 @@
 #include "common/profile_file.h"
 
 #include <array>
+#include <cstring>
 
 #include "common/number_format.h"
 
@@ -10,7 +11,20 @@ namespace {
 // Characters that would split a name or end its line early when unquoted.
 bool needs_quotes(std::string_view name) {
   if (!name.empty() && name.front() == '.') return true;  // would read as a separator line
-  return name.find_first_of(" \t,!'\"") != std::string_view::npos;
+  for (const char c : name) {
+    switch (c) {
+      case ' ':
+      case '\t':
+      case ',':
+      case '!':
+      case '\'':
+      case '"':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -83,23 +97,26 @@ std::string compound_line(const Name16& name, float mass) {
   return line;
 }
 
-std::string compound_name_field(const Name16& name) {
+std::size_t put_compound_name_field(const Name16& name, char* out) {
   const std::string_view text = name.trimmed();
-  std::string line;
-  if (needs_quotes(text)) {
-    const char quote = text.find('"') == std::string_view::npos ? '"' : '\'';
-    line.push_back(quote);
-    line.append(text);
-    line.push_back(quote);
+  const bool quoted = needs_quotes(text);
+  std::size_t n = 0;
+  if (quoted) out[n++] = text.find('"') == std::string_view::npos ? '"' : '\'';
+  std::memcpy(out + n, text.data(), text.size());
+  n += text.size();
+  if (quoted) out[n++] = out[0];
+  if (n >= 16) {
+    out[n++] = ' ';
   } else {
-    line.append(text);
+    std::memset(out + n, ' ', 16 - n);
+    n = 16;
   }
-  if (line.size() >= 16) {
-    line.push_back(' ');
-  } else {
-    line.append(16 - line.size(), ' ');
-  }
-  return line;
+  return n;
+}
+
+std::string compound_name_field(const Name16& name) {
+  char field[kMaxCompoundNameField];
+  return std::string(field, put_compound_name_field(name, field));
 }
 
 }  // namespace common

@@ -8,6 +8,7 @@
 // columns: a name (cut to 16 characters) and, for compound lines, a mass.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -68,5 +69,9 @@ std::string compound_line(const Name16& name, float mass);
 // The part of a compound line before the mass (the same for every line of a
 // compound, so a writer may make it once per compound).
 std::string compound_name_field(const Name16& name);
+// The same field written at `out`, which has room for kMaxCompoundNameField
+// characters; returns its length.
+inline constexpr std::size_t kMaxCompoundNameField = 19;  // 16, two quotes, one blank
+std::size_t put_compound_name_field(const Name16& name, char* out);
 
 }  // namespace common

@@ -87,8 +87,8 @@ void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound
   if (id == new_id) {
     Compound& c = compounds_.emplace_back();
     c.name = compound;
-    const std::string field = common::compound_name_field(compound);
-    c.field_size = static_cast<std::uint8_t>(field.copy(c.field.data(), c.field.size()));
+    c.field_size =
+        static_cast<std::uint8_t>(common::put_compound_name_field(compound, c.field.data()));
   }
   entries_.push_back(Entry{id, fraction});
 

@@ -25,6 +25,7 @@
 #include "common/fixed_text.h"
 #include "common/line_io.h"
 #include "common/preprocessor_files.h"
+#include "common/profile_file.h"
 
 namespace prep {
 
@@ -87,11 +88,10 @@ class CompoundAssignmentTable {
     int compound;
     float fraction;
   };
-  // A compound: its name and its name field in place (at most 16 characters
-  // and two quotes, then one blank).
+  // A compound: its name and its name field in place.
   struct Compound {
     Name16 name;
-    std::array<char, 19> field;
+    std::array<char, common::kMaxCompoundNameField> field;
     std::uint8_t field_size;
   };
   // A run and the UID its entries share.
