@@ -8,36 +8,22 @@
 #include "common/number_format.h"
 #include "common/profile_file.h"
 #include "common/run_end.h"
-#include "common/stsubs.h"
+#include "prep/database_record.h"
 
 namespace prep {
 namespace {
 
 using common::ListLine;
 
-constexpr int kFields = 3;
-
-// One database record: profile code, species ID, mass.
-struct Record {
-  Name16 code;
-  Name16 species_id;
-  common::FieldNumber<float> mass{0.0f, 1};
-};
-
-Record read_record(std::string_view line) {
-  const common::Fields fields = common::scan_fields(line, kFields, common::kFieldScanColumns);
-  return {fields.name(1), fields.name(2), fields.real(3)};
-}
-
 // The next record after a profile's first: "!"-led lines and lines without a
 // profile code are passed over. False at the end of the input.
-bool next_record(common::LineReader& input, std::string& line, Record& record,
+bool next_record(common::LineReader& input, std::string& line, DatabaseRecord& record,
                  common::Progress& progress) {
   for (;;) {
     if (!input.next(line, common::kPreprocessorLineWidth)) return false;
     progress.step(input);
     if (!line.empty() && line[0] == '!') continue;
-    record = read_record(line);
+    record = read_database_record(line);
     if (record.code.length() != 0) return true;
   }
 }
@@ -145,12 +131,12 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
   output.write(common::header_line(input_file, sar_type));
 
   std::string line;
-  Record record;
+  DatabaseRecord record;
   // Before the first profile, a line whose profile code is empty or begins
   // with a blank is passed over.
   do {
     if (!input.next(line, common::kPreprocessorLineWidth)) return written_;
-    record = read_record(line);
+    record = read_database_record(line);
   } while (record.code.blank());
 
   for (;;) {
