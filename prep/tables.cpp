@@ -42,6 +42,20 @@ bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, 
   return common::read_fixed(common::record_columns(line, 32, 10), 8, fraction);
 }
 
+void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
+  // Lines of plain words are split without a Fields value.
+  std::array<std::string_view, 2> words;
+  const int count = common::scan_plain_words(line, common::kFieldScanColumns, words);
+  if (count >= 0) {
+    code.assign(count > 0 ? words[0] : std::string_view());
+    uid.assign(count > 1 ? words[1] : std::string_view());
+    return;
+  }
+  const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
+  fields.text(1, code);
+  fields.text(2, uid);
+}
+
 void CompoundAssignmentTable::load(const std::string& path, common::Console& console) {
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
   if (!file) {
@@ -137,11 +151,9 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
         console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
         no_data();
       }
-      const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
       SarCode code;
       Name16 uid;
-      fields.text(1, code);
-      fields.text(2, uid);
+      read_saroad_line(line, code, uid);
       if (uid.blank()) continue;  // a code without a UID
       ++entries_;
       const Name16 key(code.view());

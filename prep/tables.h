@@ -53,6 +53,11 @@ struct UidRange {
 // blanks. Returns false for a fraction that is not a number.
 bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction);
 
+// Reads the code and the UID of a data line of the SAROAD table: its first
+// two fields, as the free-form field scanner finds them in 80 columns (blank
+// when missing).
+void read_saroad_line(std::string_view line, SarCode& code, Name16& uid);
+
 class CompoundAssignmentTable {
  public:
   // Loads the compound assignment table from `path`. On failure writes the

@@ -17,6 +17,7 @@
 #include "common/number_format.h"
 #include "common/profile_file.h"
 #include "common/record_layout.h"
+#include "common/stsubs.h"
 #include "prep/tables.h"
 #include "tests/capture_console.h"
 #include "tests/unit/scratch_dir_fixture.h"
@@ -305,6 +306,28 @@ TEST(CompoundAssignmentLine, ReadsAsItsRecordLayout) {
       ASSERT_EQ(std::bit_cast<std::uint32_t>(fraction_a), std::bit_cast<std::uint32_t>(fraction_b))
           << "'" << line << "'";
     }
+  }
+}
+
+// The SAROAD line reader against the free-form field scanner, on random
+// lines of words, separators and the characters that need the full scanner,
+// with words longer than a code and fields beyond column 80.
+TEST(SaroadLine, ReadsAsTheFieldScanner) {
+  const std::string alphabet = "43ABu_-  \t,'\"!.";
+  std::mt19937_64 rnd(1217);
+  for (int trial = 0; trial < 50000; ++trial) {
+    std::string line(rnd() % 100, ' ');
+    for (char& c : line) c = alphabet[rnd() % alphabet.size()];
+    if (trial % 2 == 0)  // mostly plain words
+      for (char& c : line)
+        if (c == ',' || c == '\'' || c == '"' || c == '!') c = 'X';
+    SarCode code_a, code_b;
+    Name16 uid_a, uid_b;
+    read_saroad_line(line, code_a, uid_a);
+    const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
+    fields.text(1, code_b);
+    fields.text(2, uid_b);
+    ASSERT_TRUE(code_a == code_b && uid_a == uid_b) << "'" << line << "'";
   }
 }
 
