@@ -100,6 +100,8 @@ class AssignmentLoader {
   // The places one record is read into, kept from record to record so that
   // reading a record allocates nothing.
   std::vector<InValue> values_;
+  std::array<Name16, 10> names_;                  // model species fields, formats 1 and 2
+  std::array<float, kMaxYieldColumns> yields_{};  // yields, all formats
 
   RecordFormat format_ = RecordFormat::kNone;
   int columns_ = 1;  // model species fields of record formats 1 and 2
@@ -228,10 +230,12 @@ void AssignmentLoader::read_record(const std::string& line) {
   static const Name16 kUnkn("UNKN");
 
   // The fields of one data record, as far as its record format has them.
+  // Every field the format has is read (blank beyond the line's end), so
+  // the places kept from the record before hold nothing of it.
   Compound compound;
   std::int32_t voc = 0;
-  std::array<Name16, 10> names;  // model species fields, formats 1 and 2
-  std::array<float, kMaxYieldColumns> yields{};
+  std::array<Name16, 10>& names = names_;
+  std::array<float, kMaxYieldColumns>& yields = yields_;
   char letter = ' ';  // class letter, format 3
 
   std::vector<InValue>& values = values_;
