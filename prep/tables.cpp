@@ -64,11 +64,14 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
   }
   // Room for a full table from the start: the entries are never moved, and
   // only the pages the entries fill are ever touched.
-  entries_.reserve(kMaxSpc);
+  compound_ids_of_entries_.reserve(kMaxSpc);
+  fractions_.reserve(kMaxSpc);
   compounds_.reserve(kMaxSpc);
   runs_.reserve(kMaxUid);
   uid_index_.reserve(kMaxUid);
   std::string line;
+  Name16 uid_text;  // the fields of a line, each written whole by every line
+  Name16 compound;
   const auto read_lines = [&] {
     if (!skip_header(*file)) {
       console.out(ListLine().text("No data in a compound assignment file."));
@@ -76,13 +79,11 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
     }
     while (file->next(line, kPreprocessorLineWidth)) {
       if (common::is_comment_line(line)) continue;
-      if (entries_.size() == kMaxSpc) {
+      if (fractions_.size() == kMaxSpc) {
         console.out(ListLine().text("TOO MANY UID-TO-COMPOUND ASSIGNMENTS"));
         console.out(ListLine().text("INCREASE MAXSPC IN TINDREL"));
         bad_record(line, console);
       }
-      Name16 uid_text;
-      Name16 compound;
       float fraction = 0.0f;
       if (!read_assignment_line(line, uid_text, compound, fraction)) bad_record(line, console);
       add(uid_text, compound, fraction, line, console);
@@ -94,7 +95,7 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
 
 void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound, float fraction,
                                   std::string_view line, common::Console& console) {
-  const int index = static_cast<int>(entries_.size());
+  const int index = static_cast<int>(fractions_.size());
   const int new_id = static_cast<int>(compounds_.size());
   const int id =
       compound_ids_.insert(compound, new_id, [&](int c) -> const Name16& { return name(c); });
@@ -104,7 +105,8 @@ void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound
     c.field_size =
         static_cast<std::uint8_t>(common::put_compound_name_field(compound, c.field.data()));
   }
-  entries_.push_back(Entry{id, fraction});
+  compound_ids_of_entries_.push_back(static_cast<CompoundId>(id));
+  fractions_.push_back(fraction);
 
   // A new run starts whenever the UID differs from the one on the line before.
   if (runs_.empty() || !(runs_.back().uid == uid_text)) {
@@ -125,7 +127,9 @@ std::string SaroadTable::file_name(std::string_view sar_type) {
   return common::saroad_table_file_name(sar_type);
 }
 
-void SaroadTable::load(std::string_view sar_type, common::Console& console) {
+void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable& compounds,
+                       common::Console& console) {
+  compounds_ = &compounds;
   const std::string name = file_name(sar_type);
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(name);
   std::string line;
@@ -158,24 +162,26 @@ void SaroadTable::load(std::string_view sar_type, common::Console& console) {
       ++entries_;
       const Name16 key(code.view());
       const int position = static_cast<int>(targets_.size());
-      if (index_.insert(key, position, code_of) == position)
-        targets_.push_back(Target{key, uid, -1});
+      if (index_.insert(key, position, code_of) == position) {
+        int run = compounds.find_run_index(uid);
+        if (run < 0) {
+          run = -1 - static_cast<int>(unassigned_.size());
+          unassigned_.push_back(uid);
+        }
+        targets_.push_back(Target{key, run});
+      }
     }
   };
   // An end found while reading points at the line, or at the file's end.
   common::locate_run_end(read_lines, [&] { return file->location(line); });
 }
 
-void SaroadTable::link(const CompoundAssignmentTable& compounds) {
-  compounds_ = &compounds;
-  for (Target& t : targets_) t.run = compounds.find_run_index(t.uid);
-}
-
 SaroadTable::Match SaroadTable::find_run(const Name16& species_id) const {
   const int t = index_.find(species_id, [&](int i) -> const Name16& { return code(i); });
   if (t < 0) return Match{};
-  const Target& target = targets_[static_cast<std::size_t>(t)];
-  return Match{&target.uid, target.run < 0 ? nullptr : &compounds_->run(target.run)};
+  const int run = targets_[static_cast<std::size_t>(t)].run;
+  if (run < 0) return Match{&unassigned_[static_cast<std::size_t>(-1 - run)], nullptr};
+  return Match{&compounds_->run_uid(run), &compounds_->run(run)};
 }
 
 }  // namespace prep

@@ -15,9 +15,11 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/capacities.h"
@@ -74,11 +76,12 @@ class CompoundAssignmentTable {
     return uid_index_.find(uid, [&](int r) -> const Name16& { return run_uid(r); });
   }
   const UidRange& run(int index) const { return runs_[static_cast<std::size_t>(index)].range; }
+  const Name16& run_uid(int index) const { return runs_[static_cast<std::size_t>(index)].uid; }
 
   // Entry i: the id of its compound (dense, 0 to compound_count() - 1; all
   // entries that name the same compound share it) and its fraction.
-  int compound_id(int i) const { return entries_[static_cast<std::size_t>(i)].compound; }
-  float fraction(int i) const { return entries_[static_cast<std::size_t>(i)].fraction; }
+  int compound_id(int i) const { return compound_ids_of_entries_[static_cast<std::size_t>(i)]; }
+  float fraction(int i) const { return fractions_[static_cast<std::size_t>(i)]; }
   // The name field of the compound's lines in the compound profile file
   // (quoted and padded as common::compound_name_field makes it), made once
   // when the compound is first seen.
@@ -89,10 +92,10 @@ class CompoundAssignmentTable {
   int compound_count() const { return static_cast<int>(compounds_.size()); }
 
  private:
-  struct Entry {
-    int compound;
-    float fraction;
-  };
+  // A compound's id in the fewest bytes that hold every id a full table can
+  // have: loading a table costs mostly the pages its entries fill.
+  using CompoundId = std::conditional_t<kMaxSpc <= std::numeric_limits<std::uint16_t>::max() + 1,
+                                        std::uint16_t, std::int32_t>;
   // A compound: its name and its name field in place.
   struct Compound {
     Name16 name;
@@ -104,12 +107,13 @@ class CompoundAssignmentTable {
     UidRange range;
     Name16 uid;
   };
-  const Name16& run_uid(int r) const { return runs_[static_cast<std::size_t>(r)].uid; }
   const Name16& name(int id) const { return compounds_[static_cast<std::size_t>(id)].name; }
   void add(const Name16& uid, const Name16& compound, float fraction, std::string_view line,
            common::Console& console);
 
-  std::vector<Entry> entries_;
+  // The entries, in file order: their compounds' ids and their fractions.
+  std::vector<CompoundId> compound_ids_of_entries_;
+  std::vector<float> fractions_;
   std::vector<Compound> compounds_;           // by id, in order of first appearance
   common::FirstMatchIndex<16> compound_ids_;  // id of each compound name
   std::vector<Run> runs_;                     // in file order
@@ -122,14 +126,13 @@ class SaroadTable {
   // by "SARID.DAT".
   static std::string file_name(std::string_view sar_type);
 
-  // Loads the table from the file of `sar_type`. On failure writes the
+  // Loads the table from the file of `sar_type` and gives every code the
+  // first run of its UID in `compounds` (loaded before), so that a species ID
+  // reaches its compounds in one lookup (find_run). On failure writes the
   // messages and throws common::RunEnd (status 2).
-  void load(std::string_view sar_type, common::Console& console);
+  void load(std::string_view sar_type, const CompoundAssignmentTable& compounds,
+            common::Console& console);
 
-  // Gives every entry the first run of its UID in the compound assignment
-  // table, so that a species ID reaches its compounds in one lookup
-  // (find_run). Call once both tables are loaded.
-  void link(const CompoundAssignmentTable& compounds);
   // The UID of the first entry whose code equals the species ID (null when
   // none does) and the run of that UID (null when the UID has no
   // assignment). Codes hold 12 characters, so a species ID with anything in
@@ -143,19 +146,19 @@ class SaroadTable {
  private:
   // The first entry of a code: the code, kept blank to 16 columns so that a
   // species ID is looked up as it stands (one with anything in columns 13 to
-  // 16 finds nothing), its UID and, once linked, the position of that UID's
-  // run (-1 when it has none). Later entries of a code are never found and
-  // are not kept.
+  // 16 finds nothing), and the run of its UID or, for a UID without one,
+  // -1 - k for the k-th such UID, kept apart (the UID of a run is the run's).
+  // Later entries of a code are never found and are not kept.
   struct Target {
     Name16 code;
-    Name16 uid;
-    int run = -1;
+    int run;
   };
   const Name16& code(int t) const { return targets_[static_cast<std::size_t>(t)].code; }
-  const CompoundAssignmentTable* compounds_ = nullptr;  // the linked table
-  std::vector<Target> targets_;                         // in file order
-  common::FirstMatchIndex<16> index_;                   // first entry of each code
-  int entries_ = 0;  // entries read, later entries of a code included
+  const CompoundAssignmentTable* compounds_ = nullptr;
+  std::vector<Target> targets_;        // in file order
+  std::vector<Name16> unassigned_;     // UIDs without a run
+  common::FirstMatchIndex<16> index_;  // first entry of each code
+  int entries_ = 0;                    // entries read, later entries of a code included
 };
 
 }  // namespace prep

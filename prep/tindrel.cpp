@@ -56,8 +56,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   std::optional<SaroadTable> saroad;
   if (!common::direct_mode(sar_type)) {
     saroad.emplace();
-    saroad->load(sar_type.view(), console);
-    saroad->link(compounds);
+    saroad->load(sar_type.view(), compounds, console);
   }
 
   // The database file must exist before the output file is created.
