@@ -1,14 +1,13 @@
 #include "prep/conversion.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "common/data_file.h"
 #include "common/list_form.h"
-#include "common/number_format.h"
 #include "common/profile_file.h"
 #include "common/run_end.h"
 #include "prep/database_record.h"
+#include "prep/profile_writer.h"
 
 namespace prep {
 namespace {
@@ -52,6 +51,7 @@ void Converter::start_profile() {
 }
 
 void Converter::illegal_mass(const Name16& species_id) {
+  writer_->settle();
   console_.out(ListLine()
                    .text("Illegal mass for species ")
                    .text(species_id.trimmed())
@@ -72,6 +72,7 @@ void Converter::add_record(const Name16& species_id, float mass) {
     uid = match.uid;
     range = match.run;
     if (uid == nullptr) {
+      writer_->settle();
       console_.out(ListLine().text("No assignment for SAROAD ").text(species_id.view()));
       throw common::RunEnd{common::ExitStatus::kFailure};
     }
@@ -79,6 +80,7 @@ void Converter::add_record(const Name16& species_id, float mass) {
     range = compounds_.find(*uid);
   }
   if (range == nullptr) {
+    writer_->settle();
     console_.out(ListLine().text("No compound assignment for UID ").text(uid->view()));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
@@ -92,6 +94,7 @@ void Converter::add_record(const Name16& species_id, float mass) {
       if (!std::isfinite(slot.mass)) illegal_mass(species_id);
     } else {
       if (order_.size() == static_cast<std::size_t>(kMaxCmp)) {
+        writer_->settle();
         console_.out(ListLine().text("TOO MANY COMPOUNDS."));
         console_.out(ListLine().text("INCREASE MAXCMP IN TALLISOR"));
         throw common::RunEnd{common::ExitStatus::kFailure};
@@ -103,25 +106,14 @@ void Converter::add_record(const Name16& species_id, float mass) {
   }
 }
 
-void Converter::write_profile(common::RecordWriter& output) {
+void Converter::end_profile() {
   if (total_ == 0.0f) return;
-  output.write(common::separator_line());
-  output.write(common::profile_line(code_.view()));
+  writer_->begin(code_);
   for (const int id : order_) {
     const float mass = slots_[static_cast<std::size_t>(id)].mass;
-    if (mass == 0.0f) continue;
-    // Built straight in the output's buffer: room for the line made once,
-    // the name field and the mass written in place.
-    std::string& out = output.start_record();
-    const std::string_view name = compounds_.name_field(id);
-    const std::size_t at = out.size();
-    out.resize(at + name.size() + common::max_exponent_length(10, 4));
-    char* const line = out.data() + at;
-    std::memcpy(line, name.data(), name.size());
-    char* const end = common::put_exponent(line + name.size(), mass, 10, 4);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    output.end_record();
+    if (mass != 0.0f) writer_->add(id, mass);
   }
+  writer_->end();
   ++written_;
   progress_.profile_done();
 }
@@ -129,13 +121,30 @@ void Converter::write_profile(common::RecordWriter& output) {
 std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter& output,
                                 std::string_view input_file, std::string_view sar_type) {
   output.write(common::header_line(input_file, sar_type));
+  ProfileWriter writer(compounds_, output);
+  writer_ = &writer;
+  try {
+    convert_records(input);
+    writer.finish();
+  } catch (...) {
+    // What one thread writing every profile in turn would have written
+    // before this end is written first, and a write failure on the way is
+    // the end the run reports.
+    writer_ = nullptr;
+    writer.settle();
+    throw;
+  }
+  writer_ = nullptr;
+  return written_;
+}
 
+void Converter::convert_records(common::LineReader& input) {
   std::string line;
   DatabaseRecord record;
   // Before the first profile, a line whose profile code is empty or begins
   // with a blank is passed over.
   do {
-    if (!input.next(line, common::kPreprocessorLineWidth)) return written_;
+    if (!input.next(line, common::kPreprocessorLineWidth)) return;
     record = read_database_record(line);
   } while (record.code.blank());
 
@@ -150,12 +159,12 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
                                [&] { return input.location(line); });
       }
       if (!next_record(input, line, record, progress_)) {
-        write_profile(output);
-        return written_;
+        end_profile();
+        return;
       }
     } while (record.code == code_);
     // A different code completes the profile in progress.
-    write_profile(output);
+    end_profile();
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/line_io.h"
 #include "common/progress.h"
+#include "prep/profile_writer.h"
 #include "prep/tables.h"
 
 namespace prep {
@@ -37,17 +38,22 @@ class Converter {
                        std::string_view input_file, std::string_view sar_type);
 
  private:
+  void convert_records(common::LineReader& input);
   void start_profile();
   void add_record(const Name16& species_id, float mass);
   // A mass that is not a finite number, or one that makes the profile's
   // sums overflow, would reach the output file as an infinity or NaN.
+  // Before a message that ends the run, the profiles completed before are
+  // written (settle): a failed write among them is the end reported instead.
   [[noreturn]] void illegal_mass(const Name16& species_id);
-  void write_profile(common::RecordWriter& output);
+  // Hands a completed profile with mass to writer_.
+  void end_profile();
 
   const CompoundAssignmentTable& compounds_;
   const SaroadTable* saroad_;
   common::Console& console_;
   common::Progress progress_;
+  ProfileWriter* writer_ = nullptr;  // during convert
 
   // The accumulator. Each compound id has a slot that belongs to the current
   // profile only when its stamp equals the profile's generation, so starting
