@@ -74,7 +74,7 @@ class CompoundTable {
 
  private:
   std::vector<Compound> entries_;
-  common::FirstMatchIndex<16> first_index_;
+  common::FirstMatchIndex<16, kMaxCompounds> first_index_;
 };
 
 // Storage for all kMaxAssignments entries is taken up front, so spans of

@@ -55,7 +55,7 @@ class ModelSpeciesTable {
 
  private:
   std::vector<ModelSpecies> entries_;
-  common::FirstMatchIndex<16> first_index_;
+  common::FirstMatchIndex<16, kMaxModelSpecies> first_index_;
 };
 
 // Loads the model species file `path`. On any failure writes its messages to

@@ -3,7 +3,7 @@
 // gives the earliest of them, at a cost that does not depend on the size of
 // the table.
 //
-// The index holds positions only, four bytes a slot; the names stay in the
+// The index holds positions only, two or four bytes a slot; the names stay in the
 // table, which the index reads through the caller's `name_of(position)`
 // (returning the name at that position). The slots form one flat array,
 // probed linearly from the slot the name's hash picks; the array is at most
@@ -15,14 +15,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "common/fixed_text.h"
 
 namespace common {
 
-template <std::size_t N>
+// `Capacity`: the most entries the table can hold; slots take two bytes
+// when every position fits in them, else four.
+template <std::size_t N, std::size_t Capacity = std::numeric_limits<std::int32_t>::max()>
 class FirstMatchIndex {
+  using Slot = std::conditional_t<(Capacity < std::numeric_limits<std::uint16_t>::max()),
+                                  std::uint16_t, std::uint32_t>;
+
  public:
   // Makes room for `entries` names without growing on the way; call it
   // before the first insert.
@@ -40,9 +47,9 @@ class FirstMatchIndex {
   int insert(const FixedText<N>& key, int position, const NameOf& name_of) {
     if (2 * (count_ + 1) > slots_.size())
       rebuild(slots_.empty() ? kMinCapacity : 2 * slots_.size(), name_of);
-    std::uint32_t& slot = slots_[probe(key, name_of)];
+    Slot& slot = slots_[probe(key, name_of)];
     if (slot == kEmpty) {
-      slot = static_cast<std::uint32_t>(position) + 1;
+      slot = static_cast<Slot>(position + 1);
       ++count_;
     }
     return static_cast<int>(slot - 1);
@@ -57,7 +64,7 @@ class FirstMatchIndex {
 
  private:
   static constexpr std::size_t kMinCapacity = 16;
-  static constexpr std::uint32_t kEmpty = 0;  // a slot holds position + 1
+  static constexpr Slot kEmpty = 0;  // a slot holds position + 1
 
   // The name's 64 bits, folded from its characters eight at a time.
   static std::uint64_t hash(const FixedText<N>& key) {
@@ -89,7 +96,7 @@ class FirstMatchIndex {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = home(key);
     for (;;) {
-      const std::uint32_t slot = slots_[i];
+      const Slot slot = slots_[i];
       if (slot == kEmpty || name_of(static_cast<int>(slot - 1)) == key) return i;
       i = (i + 1) & mask;
     }
@@ -97,8 +104,8 @@ class FirstMatchIndex {
 
   // Puts an empty array of `capacity` slots (a power of two) in place and
   // returns the one it replaces.
-  std::vector<std::uint32_t> allocate(std::size_t capacity) {
-    std::vector<std::uint32_t> old(capacity, kEmpty);
+  std::vector<Slot> allocate(std::size_t capacity) {
+    std::vector<Slot> old(capacity, kEmpty);
     old.swap(slots_);
     shift_ = 64;
     for (std::size_t c = capacity; c > 1; c /= 2) --shift_;
@@ -110,9 +117,9 @@ class FirstMatchIndex {
   // from its home.
   template <typename NameOf>
   void rebuild(std::size_t capacity, const NameOf& name_of) {
-    std::vector<std::uint32_t> old = allocate(capacity);
+    std::vector<Slot> old = allocate(capacity);
     const std::size_t mask = capacity - 1;
-    for (const std::uint32_t slot : old) {
+    for (const Slot slot : old) {
       if (slot == kEmpty) continue;
       std::size_t i = home(name_of(static_cast<int>(slot - 1)));
       while (slots_[i] != kEmpty) i = (i + 1) & mask;
@@ -120,7 +127,7 @@ class FirstMatchIndex {
     }
   }
 
-  std::vector<std::uint32_t> slots_;
+  std::vector<Slot> slots_;
   std::size_t count_ = 0;
   unsigned shift_ = 64;  // the hash's top bits pick the home slot
 };

@@ -114,10 +114,10 @@ class CompoundAssignmentTable {
   // The entries, in file order: their compounds' ids and their fractions.
   std::vector<CompoundId> compound_ids_of_entries_;
   std::vector<float> fractions_;
-  std::vector<Compound> compounds_;           // by id, in order of first appearance
-  common::FirstMatchIndex<16> compound_ids_;  // id of each compound name
-  std::vector<Run> runs_;                     // in file order
-  common::FirstMatchIndex<16> uid_index_;     // first run of each UID
+  std::vector<Compound> compounds_;                    // by id, in order of first appearance
+  common::FirstMatchIndex<16, kMaxSpc> compound_ids_;  // id of each compound name
+  std::vector<Run> runs_;                              // in file order
+  common::FirstMatchIndex<16, kMaxUid> uid_index_;     // first run of each UID
 };
 
 class SaroadTable {
@@ -155,10 +155,10 @@ class SaroadTable {
   };
   const Name16& code(int t) const { return targets_[static_cast<std::size_t>(t)].code; }
   const CompoundAssignmentTable* compounds_ = nullptr;
-  std::vector<Target> targets_;        // in file order
-  std::vector<Name16> unassigned_;     // UIDs without a run
-  common::FirstMatchIndex<16> index_;  // first entry of each code
-  int entries_ = 0;                    // entries read, later entries of a code included
+  std::vector<Target> targets_;                 // in file order
+  std::vector<Name16> unassigned_;              // UIDs without a run
+  common::FirstMatchIndex<16, kMaxSar> index_;  // first entry of each code
+  int entries_ = 0;                             // entries read, later entries of a code included
 };
 
 }  // namespace prep

@@ -19,16 +19,17 @@ std::string name_of(int i) {
   return s;
 }
 
-TEST(FirstMatchIndex, FirstEntryWinsAcrossGrowth) {
-  // No reservation: the index grows several times while names come in, and
-  // every name is recorded twice, the second time with a later position. The
-  // table holds every entry, duplicates included, as the tables do.
+// No reservation: the index grows several times while names come in, and
+// every name is recorded twice, the second time with a later position. The
+// table holds every entry, duplicates included, as the tables do.
+template <typename Index>
+void first_entry_wins_across_growth() {
   constexpr int kNames = 5000;
   std::vector<FixedText<16>> table;
   const auto name_at = [&](int p) -> const FixedText<16>& {
     return table[static_cast<std::size_t>(p)];
   };
-  FirstMatchIndex<16> index;
+  Index index;
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < kNames; ++i) {
       const FixedText<16> name(name_of(i));
@@ -41,6 +42,12 @@ TEST(FirstMatchIndex, FirstEntryWinsAcrossGrowth) {
 
   for (const char* absent : {"", "ALKANE", "ALKANE5000", "alkane1", " ALKANE1"})
     EXPECT_EQ(index.find(FixedText<16>(absent), name_at), -1) << absent;
+}
+
+TEST(FirstMatchIndex, FirstEntryWinsAcrossGrowth) {
+  first_entry_wins_across_growth<FirstMatchIndex<16>>();
+  // A table of at most 10,000 entries: slots of two bytes.
+  first_entry_wins_across_growth<FirstMatchIndex<16, 10000>>();
 }
 
 TEST(FirstMatchIndex, EmptyAndReservedIndexesFindNothing) {
