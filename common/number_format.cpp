@@ -388,7 +388,8 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 
 // Writes exactly `count` decimal digits of v (below 10^count; leading zeros)
 // ending just before `end`.
-inline void digits_before(char* end, std::uint64_t v, int count) {
+template <typename Unsigned>
+inline void digits_before(char* end, Unsigned v, int count) {
   while (count >= 2) {
     end -= 2;
     std::memcpy(end, &kDigitPairs[static_cast<std::size_t>(2 * (v % 100))], 2);
@@ -412,6 +413,134 @@ inline char* pad_to_width(char* at, int length, int w) {
   const auto pad = static_cast<std::size_t>(w - length);
   std::memset(at, ' ', pad);
   return at + pad;
+}
+
+// --- Five significant digits (1PEw.4): one multiplication, no division.
+//
+// With m normalised to 24 bits, m * 2^e lies in [2^(g-1), 2^g) for g = e + 24,
+// and its decimal exponent is x0 = floor((g - 1) log10 2) or x0 + 1. Twice the
+// scaled value, 2 * m * 2^e * 10^s, is m times a 64-bit multiplier P_s (10^s
+// normalised to [2^63, 2^64), rounded up) shifted right, and
+// round(y) = (floor(2y) + 1) / 2 rounds halves away from zero. Which of x0
+// and x0 + 1 to take (x0 + 1 also where five digits round up to 100000) is a
+// comparison of m with a threshold per binary exponent, found when the
+// program is compiled, so that one multiplication gives the digits.
+//
+// The floor taken from the product is exact as long as the multiplier's error
+// stays below the distance from 2y to the next integer: 10^s up to 10^27 is
+// exact in 64 bits (5^27 < 2^64), and for 10^-t the gap is at least 1 / 5^t,
+// which 64 bits resolve up to t = 18. Outside that range (values below about
+// 10^-23 or above 10^22), zeros, subnormals and fields wider than the text
+// take the 64-bit path above.
+
+struct Multiplier {
+  std::uint64_t p = 0;  // 10^s ~ p * 2^b
+  int b = 0;
+};
+
+constexpr int kLowestScale = -18;
+constexpr int kHighestScale = 27;
+
+constexpr std::array<Multiplier, kHighestScale - kLowestScale + 1> kMultipliers = [] {
+  std::array<Multiplier, kHighestScale - kLowestScale + 1> t{};
+  for (int s = kLowestScale; s <= kHighestScale; ++s) {
+    Multiplier& entry = t[static_cast<std::size_t>(s - kLowestScale)];
+    if (s >= 0) {
+      std::uint64_t five = 1;
+      for (int i = 0; i < s; ++i) five *= 5;
+      const int z = std::countl_zero(five);
+      entry.p = five << z;
+      entry.b = s - z;
+    } else {
+      U128 five = 1;
+      for (int i = 0; i < -s; ++i) five *= 5;
+      int bits = 0;
+      for (U128 f = five; f != 0; f >>= 1) ++bits;
+      const int l = 63 + bits;  // 2^l / 5^t lies in (2^63, 2^64)
+      const U128 whole = (U128{1} << l) / five;
+      const bool rest = whole * five != (U128{1} << l);
+      entry.p = static_cast<std::uint64_t>(whole) + (rest ? 1 : 0);
+      entry.b = s - l;
+    }
+  }
+  return t;
+}();
+
+// floor(2 * m * 2^e * 10^s) for the entry of s.
+constexpr std::uint64_t doubled_scaled(std::uint32_t m, int e, const Multiplier& mult) {
+  const U128 product = static_cast<U128>(m) * mult.p;
+  const int k = -(e + 1 + mult.b);  // from 65 to 77 for the results used here
+  return static_cast<std::uint64_t>(product >> 64) >> (k - 64);
+}
+
+template <int kDecimals>
+char* put_exponent_fast(char* at, float value, int w, int decimals);
+[[gnu::noinline]] char* put_exponent_general(char* at, float value, int w, int d);
+
+// Zeros, subnormals, non-finite values and the values beyond the multipliers.
+[[gnu::noinline]] char* put_exponent_4_rare(char* at, float value, int w) {
+  char* end = put_exponent_fast<4>(at, value, w, 4);
+  return end != nullptr ? end : put_exponent_general(at, value, w, 4);
+}
+
+// The smallest 24-bit mantissa, per biased exponent, whose value rounds to
+// 100000 or more at the scale s = 4 - x0: from there on the decimal exponent
+// is x0 + 1 (2^24 where no mantissa does).
+constexpr std::array<std::uint32_t, 256> kExponentUp = [] {
+  std::array<std::uint32_t, 256> t{};
+  for (int biased = 0; biased < 256; ++biased) {
+    const int e = biased - 150;
+    const int index = 4 - (((e + 23) * 1233) >> 12) - kLowestScale;
+    std::uint32_t low = 0x800000u;
+    std::uint32_t high = 0x1000000u;
+    if (biased >= 1 && biased <= 254 && index >= 0 && index <= kHighestScale - kLowestScale) {
+      const Multiplier& mult = kMultipliers[static_cast<std::size_t>(index)];
+      while (low < high) {
+        const std::uint32_t mid = low + (high - low) / 2;
+        if (((doubled_scaled(mid, e, mult) + 1) >> 1) >= 100000) {
+          high = mid;
+        } else {
+          low = mid + 1;
+        }
+      }
+    } else {
+      low = high;
+    }
+    t[static_cast<std::size_t>(biased)] = low;
+  }
+  return t;
+}();
+
+// 1PEw.4: five significant digits.
+inline char* put_exponent_4(char* at, float value, int w) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  const auto negative = static_cast<int>(bits >> 31);
+  // Normal numbers only (biased exponent 1 to 254), in a field without blanks.
+  if (biased - 1 >= 254 || w > 10 + negative) return put_exponent_4_rare(at, value, w);
+  const int e = static_cast<int>(biased) - 150;
+  const std::uint32_t m = (bits & 0x7FFFFFu) | 0x800000u;
+  const int exponent = (((e + 23) * 1233) >> 12) + (m >= kExponentUp[biased] ? 1 : 0);
+  const int index = 4 - exponent - kLowestScale;  // of s = 4 - exponent
+  if (static_cast<unsigned>(index) > static_cast<unsigned>(kHighestScale - kLowestScale))
+    return put_exponent_4_rare(at, value, w);
+  const auto digits = static_cast<std::uint32_t>(
+      (doubled_scaled(m, e, kMultipliers[static_cast<std::size_t>(index)]) + 1) >> 1);
+  // Text: [-]d.ddddE+dd
+  char* const lead = at + negative;
+  const std::uint32_t high = digits / 10000;
+  const std::uint32_t low = digits - high * 10000;
+  const std::uint32_t pair1 = low / 100;
+  at[0] = '-';  // overwritten by the first digit when positive
+  lead[0] = static_cast<char>('0' + high);
+  lead[1] = '.';
+  std::memcpy(lead + 2, &kDigitPairs[2 * pair1], 2);
+  std::memcpy(lead + 4, &kDigitPairs[2 * (low - pair1 * 100)], 2);
+  lead[6] = 'E';
+  lead[7] = exponent < 0 ? '-' : '+';
+  const int mag = exponent < 0 ? -exponent : exponent;
+  std::memcpy(lead + 8, &kDigitPairs[static_cast<std::size_t>(2 * mag)], 2);
+  return lead + 10;
 }
 
 constexpr int kFastFixedDecimals = 12;
@@ -493,21 +622,72 @@ char* put_exponent_fast(char* at, float value, int w, int decimals) {
   return at + text.size();
 }
 
+// Fw.d for a known d and a magnitude below 8 that fills the field without
+// blanks: m * 10^d * 2^e = (m * 5^d) * 2^(e + d) with e + d < 0, rounded by a
+// shift (halves up, with the half added); one digit before the point.
+template <int kDecimals>
+[[gnu::noinline]] char* put_fixed_rare(char* at, float value, int w) {
+  char* const end = put_fixed_fast<kDecimals>(at, value, w, kDecimals);
+  return end != nullptr ? end : put_fixed_general(at, value, w, kDecimals);
+}
+
+template <int kDecimals>
+inline char* put_fixed_short(char* at, float value, int w) {
+  static_assert(kDecimals >= 0 && kDecimals <= 8);  // decimals and halves in 32 bits
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  if (biased >= 130) return put_fixed_rare<kDecimals>(at, value, w);  // 8 or more, or not finite
+  const std::uint32_t normal = biased != 0 ? 1 : 0;
+  const std::uint32_t m = (bits & 0x7FFFFFu) | (normal << 23);
+  const int e = static_cast<int>(biased + (1 - normal)) - 150;
+  const std::uint64_t n = m * kPow5In64[kDecimals];             // below 2^52
+  const int k = -(e + kDecimals) < 63 ? -(e + kDecimals) : 63;  // at least 8
+  const std::uint64_t units = (n + (std::uint64_t{1} << (k - 1))) >> k;
+  constexpr std::uint64_t kScale = kPow10In64[kDecimals];
+  const std::uint64_t whole = units / kScale;  // at most 8
+  const int negative = value < 0.0f ? 1 : 0;
+  // A lone zero before the point, where a column is free.
+  const int whole_digits = whole != 0 || negative + 2 + kDecimals <= w ? 1 : 0;
+  const int length = negative + whole_digits + 1 + kDecimals;
+  if (length < w) return put_fixed_rare<kDecimals>(at, value, w);
+  at[0] = '-';                                       // overwritten when positive
+  at[negative] = static_cast<char>('0' + whole);     // overwritten by the point without it
+  char* const point = at + negative + whole_digits;  // or by the point without it
+  *point = '.';
+  // The decimals in two halves, each in 32-bit arithmetic.
+  const auto decimals = static_cast<std::uint32_t>(units - whole * kScale);
+  constexpr int kLow = kDecimals < 4 ? kDecimals : 4;
+  constexpr auto kLowScale = static_cast<std::uint32_t>(kPow10In64[kLow]);
+  char* const end = point + 1 + kDecimals;
+  digits_before(end, decimals % kLowScale, kLow);
+  digits_before(end - kLow, decimals / kLowScale, kDecimals - kLow);
+  return end;
+}
+
+// Fixed fields of other decimals.
+[[gnu::noinline]] char* put_fixed_other(char* at, float value, int w, int d) {
+  char* const end = put_fixed_fast<-1>(at, value, w, d);
+  return end != nullptr ? end : put_fixed_general(at, value, w, d);
+}
+
+// Exponent fields of other decimals.
+[[gnu::noinline]] char* put_exponent_other(char* at, float value, int w, int d) {
+  char* const end = put_exponent_fast<-1>(at, value, w, d);
+  return end != nullptr ? end : put_exponent_general(at, value, w, d);
+}
+
 }  // namespace
 
 // The decimals of the output files' fields (F7.4, F9.7, 1PE10.4) get a
 // version of their own.
 char* put_fixed(char* at, float value, int w, int d) {
-  char* end = d == 7   ? put_fixed_fast<7>(at, value, w, d)
-              : d == 4 ? put_fixed_fast<4>(at, value, w, d)
-                       : put_fixed_fast<-1>(at, value, w, d);
-  return end != nullptr ? end : put_fixed_general(at, value, w, d);
+  if (d == 7) return put_fixed_short<7>(at, value, w);
+  if (d == 4) return put_fixed_short<4>(at, value, w);
+  return put_fixed_other(at, value, w, d);
 }
 
 char* put_exponent(char* at, float value, int w, int d) {
-  char* end =
-      d == 4 ? put_exponent_fast<4>(at, value, w, d) : put_exponent_fast<-1>(at, value, w, d);
-  return end != nullptr ? end : put_exponent_general(at, value, w, d);
+  return d == 4 ? put_exponent_4(at, value, w) : put_exponent_other(at, value, w, d);
 }
 
 void append_fixed(std::string& out, float value, int w, int d) {

@@ -89,6 +89,60 @@ TEST(NumberPaths, ExponentFieldsMatchTheGeneralPath) {
   }
 }
 
+// Floats on the edges the short paths decide on: around every power of ten
+// and every value that rounds up to a new leading digit (9.99995 10^k for
+// five significant digits), binary ties of the output fields (odd multiples
+// of 2^-k), subnormals and the largest floats; both signs.
+std::vector<float> edge_floats() {
+  std::vector<float> values;
+  auto around = [&](double x) {
+    float v = static_cast<float>(x);
+    for (int i = 0; i < 3; ++i) v = std::nextafter(v, 0.0f);
+    for (int i = 0; i < 7; ++i) {
+      if (std::isfinite(v)) values.push_back(v);
+      v = std::nextafter(v, std::numeric_limits<float>::infinity());
+    }
+  };
+  for (int k = -46; k <= 39; ++k) {
+    around(std::pow(10.0, k));
+    around(9.99995 * std::pow(10.0, k));
+    around(9.9999995 * std::pow(10.0, k));
+    around(0.99999995 * std::pow(10.0, k));  // the last decimal of F9.7 carrying
+  }
+  for (int k = 0; k <= 40; ++k) {
+    for (std::uint32_t odd = 1; odd < (1u << 24); odd = odd * 7 + 2)
+      values.push_back(std::ldexp(static_cast<float>(odd), -k));
+    for (std::uint32_t odd = 1; odd < 4000; odd += 2)
+      values.push_back(std::ldexp(static_cast<float>(odd), -k));
+  }
+  for (std::uint32_t bits = 1; bits < 0x800000u; bits = bits * 3 + 1)
+    values.push_back(std::bit_cast<float>(bits));  // subnormals
+  for (std::uint32_t bits = 0x7F7FFFFFu; bits > 0x7F7FFF00u; --bits)
+    values.push_back(std::bit_cast<float>(bits));
+  const std::size_t positive = values.size();
+  for (std::size_t i = 0; i < positive; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+TEST(NumberPaths, EdgeValuesMatchTheGeneralPath) {
+  for (const float v : edge_floats()) {
+    for (const auto& [w, d] : {std::pair{10, 4}, std::pair{12, 4}}) {
+      std::string fast;
+      std::string exact;
+      append_exponent(fast, v, w, d);
+      append_exponent_exact(exact, v, w, d);
+      ASSERT_EQ(fast, exact) << "1PE" << w << "." << d << " of " << std::bit_cast<std::uint32_t>(v);
+    }
+    for (const auto& [w, d] : {std::pair{9, 7}, std::pair{7, 4}, std::pair{10, 7}}) {
+      std::string fast;
+      std::string exact;
+      append_fixed(fast, v, w, d);
+      append_fixed_exact(exact, v, w, d);
+      ASSERT_EQ(fast, exact) << "F" << w << "." << d << " of " << std::bit_cast<std::uint32_t>(v);
+    }
+  }
+}
+
 // Field texts: numbers written in the forms data files use, with blanks
 // around them, and random strings of the characters a number field may hold.
 constexpr std::uint64_t kTenDigits[] = {10,      100,      1000,      10000,      100000,
