@@ -25,9 +25,9 @@ bool starts_with_padded(std::string_view line, std::string_view word) {
 void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit) {
   // A ".EMC" input begins with a header section and one profile.
   if (emc && !(skip_to_point(primary) && skip_to_point(primary))) return;
-  std::string line;
+  std::string_view line;
   const int width = static_cast<int>(common::kAssignerLineWidth);
-  while (primary.next(line, common::kAssignerLineWidth)) {
+  while (primary.next_view(line, common::kAssignerLineWidth)) {
     if (common::is_comment_line(line) || common::begins_with_point(line)) continue;
     if (starts_with_padded(line, "INPUT=")) {
       visit.input_line(common::trim_trailing(line).substr(6));

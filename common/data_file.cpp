@@ -1,13 +1,13 @@
 #include "common/data_file.h"
 
-#include <string>
+#include <string_view>
 
 namespace common {
 
 bool skip_header_section(LineReader& file, std::size_t width,
                          bool (*ends_header)(std::string_view)) {
-  std::string line;
-  while (file.next(line, width)) {
+  std::string_view line;
+  while (file.next_view(line, width)) {
     if (ends_header(line)) return true;
   }
   return false;

@@ -3,9 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/background_writer.h"
 #include "common/platform.h"
@@ -14,6 +20,9 @@ namespace common {
 namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
+// Bytes after a read buffer that a scan may read (and ignore): a block of
+// line_end.
+constexpr std::size_t kBlockSlack = 16;
 constexpr std::size_t kWriteChunk = 1 << 16;
 // Blocks written in the background are larger: fewer hand-overs between the
 // threads, and still a bounded amount held (two blocks).
@@ -40,9 +49,28 @@ std::string reason(int err) {
   return std::strerror(err);
 }
 
-// The first LF or CR in [begin, stop), or stop. Vector scans (memchr) over
-// windows of a few hundred bytes: the LF first, then a CR before it; the
-// window keeps a file of lone CRs from scanning far ahead on every line.
+// The first LF or CR in [begin, stop), or stop.
+#if defined(__SSE2__)
+// Sixteen bytes at a time. The buffer has room for a block read past its
+// end; a terminator found there does not count.
+const char* line_end(const char* begin, const char* stop) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (const char* p = begin; p < stop; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hit =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
+    if (hit != 0) {
+      const char* at = p + std::countr_zero(static_cast<unsigned>(hit));
+      return at < stop ? at : stop;
+    }
+  }
+  return stop;
+}
+#else
+// Vector scans (memchr) over windows of a few hundred bytes: the LF first,
+// then a CR before it; the window keeps a file of lone CRs from scanning far
+// ahead on every line.
 const char* line_end(const char* begin, const char* stop) {
   constexpr std::size_t kWindow = 256;
   const auto size = static_cast<std::size_t>(stop - begin);
@@ -57,6 +85,7 @@ const char* line_end(const char* begin, const char* stop) {
   }
   return stop;
 }
+#endif
 
 void write_all(std::FILE* f, std::string_view bytes, const char* what) {
   if (bytes.empty()) return;
@@ -74,7 +103,7 @@ std::unique_ptr<LineReader> LineReader::open(const std::string& path) {
 }
 
 LineReader::LineReader(std::FILE* file, std::string path, std::uint64_t size)
-    : file_(file), path_(std::move(path)), buffer_(kReadChunk), size_(size) {}
+    : file_(file), path_(std::move(path)), buffer_(kReadChunk + kBlockSlack), size_(size) {}
 
 LineReader::~LineReader() {
   std::fclose(file_);
@@ -84,7 +113,7 @@ bool LineReader::fill() {
   if (eof_) return false;
   before_buffer_ += end_;
   pos_ = 0;
-  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  end_ = std::fread(buffer_.data(), 1, kReadChunk, file_);
   if (end_ == 0) {
     if (std::ferror(file_)) throw IoFailure("cannot read", path_, reason(errno));
     eof_ = true;
@@ -117,6 +146,55 @@ bool LineReader::next(std::string& line, std::size_t max_width) {
       return true;
     }
     if (!fill()) return true;  // last line without terminator
+  }
+}
+
+bool LineReader::refill_keeping_line() {
+  if (eof_) return false;
+  const std::size_t kept = end_ - pos_;
+  std::memmove(buffer_.data(), buffer_.data() + pos_, kept);
+  before_buffer_ += pos_;
+  pos_ = 0;
+  end_ = kept;
+  const std::size_t n = std::fread(buffer_.data() + kept, 1, kReadChunk - kept, file_);
+  if (n == 0) {
+    if (std::ferror(file_)) throw IoFailure("cannot read", path_, reason(errno));
+    eof_ = true;
+    return false;
+  }
+  end_ += n;
+  return true;
+}
+
+bool LineReader::next_view(std::string_view& line, std::size_t max_width) {
+  std::size_t scanned = 0;  // bytes of the line known to hold no terminator
+  for (;;) {
+    const char* const begin = buffer_.data() + pos_;
+    const char* const stop = buffer_.data() + end_;
+    const char* const p = line_end(begin + scanned, stop);
+    // A line is complete at its terminator (a CR at the end of the buffer
+    // only once the next byte is known) or at the end of the file.
+    if ((p < stop && (p + 1 < stop || *p == '\n' || eof_)) || (eof_ && begin < stop)) {
+      ++line_number_;
+      line = std::string_view(begin, std::min(static_cast<std::size_t>(p - begin), max_width));
+      pos_ = static_cast<std::size_t>(p - buffer_.data());
+      if (p < stop) {
+        ++pos_;
+        if (*p == '\r' && pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      }
+      return true;
+    }
+    if (pos_ == 0 && end_ == kReadChunk) {
+      // A line longer than the buffer: copied (to the width) as it is read.
+      const bool more = next(long_line_, max_width);
+      line = long_line_;
+      return more;
+    }
+    scanned = static_cast<std::size_t>(p - begin);
+    if (!refill_keeping_line() && begin == stop) {
+      past_end_ = true;
+      return false;
+    }
   }
 }
 

@@ -54,6 +54,9 @@ class LineReader {
   // padding). Returns false at the end of the file. A read error throws
   // IoFailure.
   bool next(std::string& line, std::size_t max_width);
+  // The same as a view of the record in the reader's buffer (of a copy only
+  // for a line longer than the buffer), valid until the next read.
+  bool next_view(std::string_view& line, std::size_t max_width);
   const std::string& path() const { return path_; }
   // Lines returned so far.
   std::size_t line_number() const { return line_number_; }
@@ -72,9 +75,13 @@ class LineReader {
   LineReader(std::FILE* file, std::string path, std::uint64_t size);
   std::shared_ptr<void> held_;  // released after the file is closed
   bool fill();
+  // Moves the unread bytes to the front of the buffer and reads more after
+  // them; false at the end of the file.
+  bool refill_keeping_line();
   std::FILE* file_;
   std::string path_;
   std::vector<char> buffer_;
+  std::string long_line_;  // a line longer than the buffer, for next_view
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;

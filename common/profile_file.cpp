@@ -63,7 +63,7 @@ bool split_compound_line(std::string_view line, CompoundLine& out) {
 }
 
 NextLine next_compound_line(LineReader& file, CompoundLine& out) {
-  while (file.next(out.line, kAssignerLineWidth)) {
+  while (file.next_view(out.line, kAssignerLineWidth)) {
     if (is_comment_line(out.line)) continue;
     if (begins_with_point(out.line)) return NextLine::kSeparator;
     if (split_compound_line(out.line, out)) return NextLine::kCompound;

@@ -36,7 +36,7 @@ struct CompoundLine {
   Name16 name;
   float mass = 0.0f;
   bool mass_error = false;  // field 2 missing or not a number
-  std::string line;         // the line as read
+  std::string_view line;    // the line as read, valid until the file's next read
 };
 
 enum class NextLine { kCompound, kSeparator, kEnd };

@@ -358,6 +358,85 @@ TEST_F(LineReading, TerminatorsAcrossTheReadBuffer) {
   EXPECT_EQ(got, (std::vector<std::string>{std::string(250, 'x'), std::string(250, 'y'), "z"}));
 }
 
+TEST_F(LineReading, ViewsOfLinesMatchTheCopiedLines) {
+  // Lines of many lengths and every terminator, with terminators (a CR LF
+  // split among them) falling on the ends of the 64 KiB read chunks, lines
+  // longer than a chunk and a last line without terminator. The views, the
+  // copies and a reader that takes turns must see the same records, line
+  // numbers and byte counts.
+  constexpr std::size_t kChunk = 65536;
+  std::mt19937 rnd(11);
+  std::string bytes;
+  std::vector<std::string> expected;
+  const std::string ends[] = {"\n", "\r\n", "\r"};
+  // Where the chunk held by the reader of views starts: a line that does not
+  // end in it moves to the front of the next one, unless it fills a chunk.
+  std::size_t chunk = 0;
+  while (bytes.size() < 600000) {
+    const std::size_t start = bytes.size();
+    std::size_t length = rnd() % 40;
+    std::string end = ends[rnd() % 3];
+    const std::size_t to_end = chunk + kChunk - 1 - start;  // to the chunk's last byte
+    if (to_end < 60 && rnd() % 2 == 0) length = to_end;     // terminator there
+    if (expected.size() % 5000 == 2500) length = kChunk + rnd() % 70000;  // longer than a chunk
+    // An empty line after a lone CR does not end in a lone LF: that would be
+    // the CR's LF.
+    if (length == 0 && end == "\n" && bytes.ends_with('\r')) end = "\r\n";
+    std::string text(length, ' ');
+    for (char& c : text) c = static_cast<char>('a' + rnd() % 26);
+    expected.push_back(text.substr(0, 250));
+    bytes += text + end;
+    const std::size_t stop = start + length;  // the terminator
+    while (!(stop < chunk + kChunk - 1 || (stop == chunk + kChunk - 1 && end == "\n"))) {
+      if (start == chunk) {  // copied: the chunks that follow are read whole
+        chunk += (bytes.size() - chunk) / kChunk * kChunk;
+        break;
+      }
+      chunk = start;
+    }
+  }
+  bytes += "last";
+  expected.push_back("last");
+  const std::string path = file("v.txt", bytes);
+
+  auto copies = LineReader::open(path);
+  auto views = LineReader::open(path);
+  auto turns = LineReader::open(path);
+  std::string copy;
+  std::string turn;
+  std::string_view view;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(copies->next(copy, 250));
+    ASSERT_TRUE(views->next_view(view, 250));
+    if (i % 2 == 0) {
+      ASSERT_TRUE(turns->next(turn, 250));
+    } else {
+      std::string_view v;
+      ASSERT_TRUE(turns->next_view(v, 250));
+      turn = v;
+    }
+    ASSERT_EQ(copy, expected[i]) << "line " << i + 1;
+    ASSERT_EQ(view, expected[i]) << "line " << i + 1;
+    ASSERT_EQ(turn, expected[i]) << "line " << i + 1;
+    ASSERT_EQ(views->line_number(), i + 1);
+    ASSERT_EQ(views->bytes_read(), copies->bytes_read()) << "line " << i + 1;
+    ASSERT_EQ(turns->bytes_read(), copies->bytes_read()) << "line " << i + 1;
+    ASSERT_EQ(views->location(view).text, expected[i]);
+  }
+  EXPECT_FALSE(views->next_view(view, 250));
+  EXPECT_FALSE(views->next_view(view, 250));
+  EXPECT_EQ(views->bytes_read(), bytes.size());
+  EXPECT_EQ(describe(views->location(view)),
+            path + ": end of file after line " + std::to_string(expected.size()));
+
+  auto empty = LineReader::open(file("e.txt", ""));
+  EXPECT_FALSE(empty->next_view(view, 250));
+  auto lone_cr = LineReader::open(file("r.txt", "\r"));
+  ASSERT_TRUE(lone_cr->next_view(view, 250));
+  EXPECT_EQ(view, "");
+  EXPECT_FALSE(lone_cr->next_view(view, 250));
+}
+
 using RecordWriting = TempDir;
 
 TEST_F(RecordWriting, EveryRecordEndsWithCrLfAndOldContentsGo) {
