@@ -64,6 +64,24 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
   if (is_sign(field[begin])) negative = field[begin++] == '-';
   const char* const first = field.data() + begin;
   const char* const last = field.data() + end;
+  if (kExactFloatProducts && last - first == 10) {
+    // The form the programs write their masses in, 1PE10.4: d.ddddE+dd.
+    const auto digit_at = [&](int i) { return static_cast<unsigned>(first[i] - '0'); };
+    if (digit_at(0) < 10 && first[1] == '.' && digit_at(2) < 10 && digit_at(3) < 10 &&
+        digit_at(4) < 10 && digit_at(5) < 10 && first[6] == 'E' && is_sign(first[7]) &&
+        digit_at(8) < 10 && digit_at(9) < 10) {
+      const unsigned mantissa = digit_at(0) * 10000 + digit_at(2) * 1000 + digit_at(3) * 100 +
+                                digit_at(4) * 10 + digit_at(5);
+      const int exponent = static_cast<int>(digit_at(8) * 10 + digit_at(9));
+      const int power = (first[7] == '-' ? -exponent : exponent) - 4;
+      if (power >= -kExactPowerOf10 && power <= kExactPowerOf10) {
+        const auto m = static_cast<float>(mantissa);
+        const float magnitude = power < 0 ? m / kPowersOf10[-power] : m * kPowersOf10[power];
+        value = negative ? -magnitude : magnitude;
+        return true;
+      }
+    }
+  }
   // Digits before and after the point; the mantissa takes them from the
   // first nonzero one (beyond 19 of them it wraps, and the count tells).
   const char* p = first;

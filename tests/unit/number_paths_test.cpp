@@ -187,6 +187,15 @@ std::vector<std::string> sample_fields() {
     }
     fields.push_back(text);
   }
+  // The form the programs write masses in, and near misses of it.
+  for (const float v : sample_floats(20000)) {
+    std::snprintf(buf, sizeof buf, "%.4E", static_cast<double>(v));
+    std::string text(buf);
+    fields.push_back(text);
+    fields.push_back(" " + text + "  ");
+    text[rnd() % text.size()] = "0.E+-9 x"[rnd() % 8];
+    fields.push_back(text);
+  }
   const std::string alphabet = "0123456789 .+-eEdD0123456789";
   for (int i = 0; i < 40000; ++i) {
     std::string text(1 + rnd() % 12, ' ');
