@@ -103,7 +103,10 @@ std::unique_ptr<LineReader> LineReader::open(const std::string& path) {
 }
 
 LineReader::LineReader(std::FILE* file, std::string path, std::uint64_t size)
-    : file_(file), path_(std::move(path)), buffer_(kReadChunk + kBlockSlack), size_(size) {}
+    : file_(file),
+      path_(std::move(path)),
+      buffer_(new char[kReadChunk + kBlockSlack]),
+      size_(size) {}
 
 LineReader::~LineReader() {
   std::fclose(file_);
@@ -113,7 +116,8 @@ bool LineReader::fill() {
   if (eof_) return false;
   before_buffer_ += end_;
   pos_ = 0;
-  end_ = std::fread(buffer_.data(), 1, kReadChunk, file_);
+  end_ = std::fread(buffer_.get(), 1, kReadChunk, file_);
+  clear_slack();
   if (end_ == 0) {
     if (std::ferror(file_)) throw IoFailure("cannot read", path_, reason(errno));
     eof_ = true;
@@ -130,12 +134,12 @@ bool LineReader::next(std::string& line, std::size_t max_width) {
   }
   ++line_number_;
   for (;;) {
-    const char* begin = buffer_.data() + pos_;
-    const char* stop = buffer_.data() + end_;
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
     const char* p = line_end(begin, stop);
     const std::size_t room = max_width > line.size() ? max_width - line.size() : 0;
     line.append(begin, std::min(static_cast<std::size_t>(p - begin), room));
-    pos_ = static_cast<std::size_t>(p - buffer_.data());
+    pos_ = static_cast<std::size_t>(p - buffer_.get());
     if (p < stop) {
       ++pos_;
       if (*p == '\r') {
@@ -149,35 +153,40 @@ bool LineReader::next(std::string& line, std::size_t max_width) {
   }
 }
 
+void LineReader::clear_slack() {
+  std::memset(buffer_.get() + end_, 0, kBlockSlack);
+}
+
 bool LineReader::refill_keeping_line() {
   if (eof_) return false;
   const std::size_t kept = end_ - pos_;
-  std::memmove(buffer_.data(), buffer_.data() + pos_, kept);
+  std::memmove(buffer_.get(), buffer_.get() + pos_, kept);
   before_buffer_ += pos_;
   pos_ = 0;
   end_ = kept;
-  const std::size_t n = std::fread(buffer_.data() + kept, 1, kReadChunk - kept, file_);
+  const std::size_t n = std::fread(buffer_.get() + kept, 1, kReadChunk - kept, file_);
   if (n == 0) {
     if (std::ferror(file_)) throw IoFailure("cannot read", path_, reason(errno));
     eof_ = true;
     return false;
   }
   end_ += n;
+  clear_slack();
   return true;
 }
 
 bool LineReader::next_view(std::string_view& line, std::size_t max_width) {
   std::size_t scanned = 0;  // bytes of the line known to hold no terminator
   for (;;) {
-    const char* const begin = buffer_.data() + pos_;
-    const char* const stop = buffer_.data() + end_;
+    const char* const begin = buffer_.get() + pos_;
+    const char* const stop = buffer_.get() + end_;
     const char* const p = line_end(begin + scanned, stop);
     // A line is complete at its terminator (a CR at the end of the buffer
     // only once the next byte is known) or at the end of the file.
     if ((p < stop && (p + 1 < stop || *p == '\n' || eof_)) || (eof_ && begin < stop)) {
       ++line_number_;
       line = std::string_view(begin, std::min(static_cast<std::size_t>(p - begin), max_width));
-      pos_ = static_cast<std::size_t>(p - buffer_.data());
+      pos_ = static_cast<std::size_t>(p - buffer_.get());
       if (p < stop) {
         ++pos_;
         if (*p == '\r' && pos_ < end_ && buffer_[pos_] == '\n') ++pos_;

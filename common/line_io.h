@@ -78,9 +78,12 @@ class LineReader {
   // Moves the unread bytes to the front of the buffer and reads more after
   // them; false at the end of the file.
   bool refill_keeping_line();
+  void clear_slack();
   std::FILE* file_;
   std::string path_;
-  std::vector<char> buffer_;
+  // Not filled when allocated (no page is touched before it is read into);
+  // the bytes after those read, which scans may look at, are cleared.
+  std::unique_ptr<char[]> buffer_;
   std::string long_line_;  // a line longer than the buffer, for next_view
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
