@@ -1,10 +1,9 @@
 #include "prep/profile_writer.h"
 
 #include <cstring>
-#include <system_error>
+#include <utility>
 
 #include "common/number_format.h"
-#include "common/platform.h"
 #include "common/profile_file.h"
 
 namespace prep {
@@ -19,17 +18,9 @@ constexpr std::size_t kBatchLines = 4096;
 }  // namespace
 
 ProfileWriter::ProfileWriter(const CompoundAssignmentTable& compounds, common::RecordWriter& output)
-    : compounds_(compounds), output_(output) {}
-
-ProfileWriter::~ProfileWriter() {
-  if (!thread_.joinable()) return;
-  {
-    std::unique_lock lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
-}
+    : compounds_(compounds),
+      output_(output),
+      handed_over_([this](Batch& batch) { write_batch(batch); }) {}
 
 void ProfileWriter::Batch::clear() {
   codes.clear();
@@ -69,107 +60,43 @@ void ProfileWriter::write_batch(Batch& batch) {
   batch.clear();
 }
 
-void ProfileWriter::start_thread() {
-  thread_tried_ = true;
-  try {
-    thread_ = common::start_signal_free_thread([this] { write_handed_over(); });
-  } catch (const std::system_error&) {
-    // No second thread to be had: the profiles are written here.
-  }
-}
-
 void ProfileWriter::write_here() {
-  if (failed_) {
+  if (failed_here_ || handed_over_.failed()) {
     filling_.clear();
     return;
   }
   try {
     write_batch(filling_);
   } catch (...) {
-    failed_ = true;
+    failed_here_ = true;
     filling_.clear();
     throw;
   }
 }
 
 void ProfileWriter::hand_over() {
-  if (!thread_tried_) start_thread();
-  if (!thread_.joinable()) {
+  if (!thread_tried_) {
+    thread_tried_ = true;
+    handed_over_.start();
+  }
+  if (!handed_over_.started()) {
     write_here();
     return;
   }
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return count_ < kBatches || failed_; });
-    throw_failure(lock);
-    if (failed_) {
-      filling_.clear();
-      return;
-    }
-    // The free batch comes back empty, with the room it had.
-    std::swap(filling_, batches_[(head_ + count_) % kBatches]);
-    ++count_;
-  }
-  changed_.notify_all();
-}
-
-void ProfileWriter::write_handed_over() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return count_ > 0 || stop_; });
-    if (count_ == 0) return;
-    writing_ = true;
-    Batch& batch = batches_[head_];
-    lock.unlock();
-    std::exception_ptr failure;
-    try {
-      write_batch(batch);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    lock.lock();
-    writing_ = false;
-    if (failure) {
-      // Nothing more is written after a failure.
-      failure_ = failure;
-      failed_ = true;
-      for (Batch& b : batches_) b.clear();
-      count_ = 0;
-    } else {
-      head_ = (head_ + 1) % kBatches;
-      --count_;
-    }
-    changed_.notify_all();
-  }
-}
-
-void ProfileWriter::throw_failure(std::unique_lock<std::mutex>& lock) {
-  if (!failure_) return;
-  const std::exception_ptr failure = failure_;
-  failure_ = nullptr;
-  lock.unlock();
-  std::rethrow_exception(failure);
+  handed_over_.hand_over([&](Batch& free) { std::swap(filling_, free); });
+  // After a failure nothing was handed over.
+  filling_.clear();
 }
 
 void ProfileWriter::settle() {
-  if (thread_.joinable()) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return count_ == 0 && !writing_; });
-    throw_failure(lock);
-  }
+  handed_over_.settle();
   // The second thread, if any, holds nothing now: the rest is written here.
   write_here();
 }
 
 void ProfileWriter::finish() {
   settle();
-  if (!thread_.joinable()) return;
-  {
-    std::unique_lock lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
+  handed_over_.finish();
 }
 
 }  // namespace prep

@@ -5,15 +5,10 @@
 // thread.
 #pragma once
 
-#include <array>
-#include <condition_variable>
 #include <cstddef>
-#include <cstdint>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <vector>
 
+#include "common/hand_over_ring.h"
 #include "common/line_io.h"
 #include "prep/tables.h"
 
@@ -22,11 +17,6 @@ namespace prep {
 class ProfileWriter {
  public:
   ProfileWriter(const CompoundAssignmentTable& compounds, common::RecordWriter& output);
-  // Lets the second thread write what it holds, then ends it (failures are
-  // dropped: call finish to see them).
-  ~ProfileWriter();
-  ProfileWriter(const ProfileWriter&) = delete;
-  ProfileWriter& operator=(const ProfileWriter&) = delete;
 
   // One finished profile: begin with its code, one add per compound line,
   // then end. A failure the second thread met while writing earlier
@@ -60,29 +50,15 @@ class ProfileWriter {
   // Writes filling_ on this thread (the second one, if any, holding nothing).
   void write_here();
   void hand_over();
-  void start_thread();
-  void write_handed_over();
-  void throw_failure(std::unique_lock<std::mutex>& lock);
 
   const CompoundAssignmentTable& compounds_;
   common::RecordWriter& output_;
   Batch filling_;              // profiles ended and not yet handed over
   bool thread_tried_ = false;  // the second thread is started once, at most
-
-  // Batches handed over, a ring of kBatches: [head_, head_ + count_).
-  static constexpr std::size_t kBatches = 4;
-  std::array<Batch, kBatches> batches_;
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
-  bool writing_ = false;  // the thread is writing batches_[head_]
-  bool stop_ = false;
-  // A write failed (on either thread): nothing more is written. Set by this
-  // thread only while the second one holds nothing.
-  bool failed_ = false;
-  std::exception_ptr failure_;  // that failure, until it has been thrown
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::thread thread_;
+  bool failed_here_ = false;   // a write on this thread failed: nothing more is written
+  // Batches handed over to the second thread; a free batch comes back empty,
+  // with the room it had.
+  common::HandOverRing<Batch, 4> handed_over_;
 };
 
 }  // namespace prep
