@@ -3,9 +3,13 @@
 // write then fails with "File too large" instead of ending the test program.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <string>
+
+#include "tests/capture_console.h"
 
 namespace common {
 
@@ -37,5 +41,15 @@ class FileSizeLimit {
   bool active_ = false;
   bool lifted_ = false;
 };
+
+// What a run cut short by a failed write must show: status 2, the
+// `failure` line on standard error when the write fails and again when the
+// file is closed, and nothing on standard output.
+inline void expect_failed_write(int status, const CaptureConsole& console,
+                                const std::string& failure) {
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(console.stderr_text, failure + failure);
+  EXPECT_EQ(console.stdout_text, "");
+}
 
 }  // namespace common

@@ -65,10 +65,7 @@ TEST_F(ProfileOutputRun, FailedWriteEndsTheRunAndKeepsWhatWasWritten) {
   const int status = run(cut);
   limit.lift();
 
-  EXPECT_EQ(status, 2);
-  const std::string failure = "Quorvel: cannot write run1.GSP: File too large\r\n";
-  EXPECT_EQ(cut.stderr_text, failure + failure);
-  EXPECT_EQ(cut.stdout_text, "");
+  common::expect_failed_write(status, cut, "Quorvel: cannot write run1.GSP: File too large\r\n");
   EXPECT_EQ(contents("run1.GSP"), gspro.substr(0, kLimit));
 }
 #endif

@@ -115,10 +115,7 @@ TEST_F(TindrelLongRun, FailedWriteEndsTheRunBeforeALaterDataError) {
     common::CaptureConsole cut;
     const int status = run(cut);
     limit.lift();
-    EXPECT_EQ(status, 2);
-    const std::string failure = "Tindrel: cannot write out.OBX: File too large\r\n";
-    EXPECT_EQ(cut.stderr_text, failure + failure);
-    EXPECT_EQ(cut.stdout_text, "");
+    common::expect_failed_write(status, cut, "Tindrel: cannot write out.OBX: File too large\r\n");
     EXPECT_TRUE(contents("out.OBX") == written.substr(0, kLimit));
   }
 }
