@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 
 #include "common/data_file.h"
 
@@ -27,13 +26,6 @@ constexpr std::array<Kind, 256> kKinds = [] {
 
 Kind kind_of(char c) {
   return kKinds[static_cast<unsigned char>(c)];
-}
-
-// A word as a 16-column name: cut or blank padded.
-common::Name16 name_of(std::string_view word) {
-  common::Name16 name;
-  std::memcpy(name.data(), word.data(), std::min(word.size(), common::Name16::width()));
-  return name;
 }
 
 DatabaseRecord read_scanned(std::string_view line) {
@@ -60,7 +52,7 @@ DatabaseRecord read_database_record(std::string_view line) {
     if (i < walk && text[i] != ' ') return read_scanned(line);
     word = {text + start, i - start};
   }
-  return {name_of(words[0]), name_of(words[1]), common::real_of(words[2])};
+  return {common::Name16(words[0]), common::Name16(words[1]), common::real_of(words[2])};
 }
 
 }  // namespace prep
