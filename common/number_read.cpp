@@ -1,6 +1,5 @@
 #include "common/number_read.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -34,17 +33,8 @@ bool is_exponent_letter(char c) {
 // A decimal mantissa of at most 2^24 scaled by 10^k for |k| <= 10: the
 // mantissa and the power of ten are both exact floats, so one float
 // multiplication or division rounds the exact value once, to nearest with
-// ties to even, as a correctly rounded conversion does. That needs float
-// arithmetic done in float precision.
-#if FLT_EVAL_METHOD == 0
-constexpr bool kExactFloatProducts = true;
-#else
-constexpr bool kExactFloatProducts = false;
-#endif
+// ties to even, as a correctly rounded conversion does.
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 24;
-constexpr int kExactPowerOf10 = 10;
-constexpr float kPowersOf10[kExactPowerOf10 + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr int kMantissaDigits = 19;  // any 19 digits fit in 64 bits
 
 // The common case: a plain decimal number with nothing but blanks around it,
@@ -64,23 +54,10 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
   if (is_sign(field[begin])) negative = field[begin++] == '-';
   const char* const first = field.data() + begin;
   const char* const last = field.data() + end;
-  if (kExactFloatProducts && last - first == 10) {
-    // The form the programs write their masses in, 1PE10.4: d.ddddE+dd.
-    const auto digit_at = [&](int i) { return static_cast<unsigned>(first[i] - '0'); };
-    if (digit_at(0) < 10 && first[1] == '.' && digit_at(2) < 10 && digit_at(3) < 10 &&
-        digit_at(4) < 10 && digit_at(5) < 10 && first[6] == 'E' && is_sign(first[7]) &&
-        digit_at(8) < 10 && digit_at(9) < 10) {
-      const unsigned mantissa = digit_at(0) * 10000 + digit_at(2) * 1000 + digit_at(3) * 100 +
-                                digit_at(4) * 10 + digit_at(5);
-      const int exponent = static_cast<int>(digit_at(8) * 10 + digit_at(9));
-      const int power = (first[7] == '-' ? -exponent : exponent) - 4;
-      if (power >= -kExactPowerOf10 && power <= kExactPowerOf10) {
-        const auto m = static_cast<float>(mantissa);
-        const float magnitude = power < 0 ? m / kPowersOf10[-power] : m * kPowersOf10[power];
-        value = negative ? -magnitude : magnitude;
-        return true;
-      }
-    }
+  float written = 0.0f;
+  if (last - first == 10 && read_exponent_digits(first, written)) {
+    value = negative ? -written : written;
+    return true;
   }
   // Digits before and after the point; the mantissa takes them from the
   // first nonzero one (beyond 19 of them it wraps, and the count tells).
@@ -125,10 +102,10 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
   }
   const int power = scale + exponent;
   float magnitude = 0.0f;
-  if (kExactFloatProducts && mantissa_digits <= kMantissaDigits && !long_exponent &&
+  if (kFloatPrecisionArithmetic && mantissa_digits <= kMantissaDigits && !long_exponent &&
       mantissa <= kExactMantissa && power >= -kExactPowerOf10 && power <= kExactPowerOf10) {
     const auto m = static_cast<float>(mantissa);
-    magnitude = power < 0 ? m / kPowersOf10[-power] : m * kPowersOf10[power];
+    magnitude = power < 0 ? m / kExactPowersOf10[-power] : m * kExactPowersOf10[power];
   } else {
     const auto res = std::from_chars(first, last, magnitude);
     if (res.ec != std::errc() || res.ptr != last) return false;

@@ -1,9 +1,11 @@
 #include "common/profile_file.h"
 
-#include <array>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "common/number_format.h"
+#include "common/number_read.h"
 
 namespace common {
 namespace {
@@ -27,6 +29,87 @@ bool needs_quotes(std::string_view name) {
   return false;
 }
 
+bool is_separator(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The mass word that begins at text[i], before column index `walk`: the form
+// the writer uses (d.ddddE+dd, perhaps signed) is read by its columns, any
+// other word as a field's real.
+FieldNumber<float> mass_at(const char* text, int i, int walk) {
+  const bool sign = text[i] == '-' || text[i] == '+';
+  const int digits = i + (sign ? 1 : 0);
+  float magnitude = 0.0f;
+  if (walk - digits >= 10 &&
+      (walk - digits == 10 || scan_kind(text[digits + 10]) != ScanKind::kWord) &&
+      read_exponent_digits(text + digits, magnitude))
+    return {text[i] == '-' ? -magnitude : magnitude, 0};
+  const int end = word_end(text, i + 1, walk);
+  return real_of({text + i, static_cast<std::size_t>(end - i)});
+}
+
+// The name's n characters at `text` into `name`, cut or blank padded. Where
+// 16 characters can be read at `text`, a short name is put in by masks on
+// eight columns at a time instead of a copy and a fill.
+void put_name(Name16& name, const char* text, std::size_t n, std::size_t readable) {
+  if (!plain_scan::kWordsAtATime || n >= 16 || readable < 16) {
+    name.assign({text, n});
+    return;
+  }
+  constexpr std::uint64_t kBlanks = plain_scan::kOnes * ' ';
+  const auto keep = [](std::size_t chars) {
+    return chars >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * chars)) - 1;
+  };
+  const std::uint64_t keep_low = keep(n);
+  const std::uint64_t keep_high = n <= 8 ? 0 : keep(n - 8);
+  const std::uint64_t low = (plain_scan::eight_columns(text) & keep_low) | (kBlanks & ~keep_low);
+  const std::uint64_t high =
+      (plain_scan::eight_columns(text + 8) & keep_high) | (kBlanks & ~keep_high);
+  std::memcpy(name.data(), &low, 8);
+  std::memcpy(name.data() + 8, &high, 8);
+}
+
+// The usual compound line, split in one pass over its scanned columns as
+// the general scan splits it: at column 1 a name (a word, or quoted text
+// that does not begin with a blank or tab), then blanks or tabs and the mass
+// word, if any; what follows the mass cannot change the two fields. Returns
+// false, having set nothing, for any other line: a comma, quote or "!" where
+// a word begins or ends, a quote that is empty or not closed, a blank or tab
+// at column 1.
+bool split_usual_compound_line(std::string_view line, CompoundLine& out) {
+  const char* const text = line.data();
+  const int walk = static_cast<int>(std::min<std::size_t>(line.size(), kFieldScanColumns));
+  if (walk == 0) return false;
+  int name_start = 0;
+  int name_end = 0;
+  int i = 0;
+  const char first = text[0];
+  if (scan_kind(first) == ScanKind::kWord) {
+    name_end = i = word_end(text, 1, walk);
+    if (i < walk && scan_kind(text[i]) == ScanKind::kSpecial) return false;
+  } else if (first == '"' || first == '\'') {
+    const auto* close =
+        static_cast<const char*>(std::memchr(text + 1, first, static_cast<std::size_t>(walk - 1)));
+    if (close == nullptr || close == text + 1 || is_separator(text[1])) return false;
+    name_start = 1;
+    name_end = static_cast<int>(close - text);
+    i = name_end + 1;
+  } else {
+    return false;
+  }
+  i = separators_end(text, i, walk);
+  FieldNumber<float> mass{0.0f, 1};  // no mass field
+  if (i < walk) {
+    if (scan_kind(text[i]) != ScanKind::kWord) return false;
+    mass = mass_at(text, i, walk);
+  }
+  put_name(out.name, text + name_start, static_cast<std::size_t>(name_end - name_start),
+           line.size() - static_cast<std::size_t>(name_start));
+  out.mass = mass.value;
+  out.mass_error = mass.error != 0;
+  return true;
+}
+
 }  // namespace
 
 ProfileName read_profile_name(std::string_view line, bool with_file, int file_width) {
@@ -41,18 +124,7 @@ ProfileName read_profile_name(std::string_view line, bool with_file, int file_wi
 }
 
 bool split_compound_line(std::string_view line, CompoundLine& out) {
-  // Lines of plain words (all that the pre-processor writes) are split
-  // without a Fields value.
-  std::array<std::string_view, 2> words;
-  const int count = scan_plain_words(line, kFieldScanColumns, words);
-  if (count >= 0) {
-    out.name.assign(count > 0 ? words[0] : std::string_view());
-    if (count == 0) return false;
-    const FieldNumber<float> mass = count == 2 ? real_of(words[1]) : FieldNumber<float>{0.0f, 1};
-    out.mass = mass.value;
-    out.mass_error = mass.error != 0;
-    return true;
-  }
+  if (split_usual_compound_line(line, out)) return true;
   const Fields fields = scan_fields(line, 2, kFieldScanColumns);
   fields.text(1, out.name);
   if (out.name.blank()) return false;

@@ -108,57 +108,8 @@ FieldNumber<T> convert_or_zero(std::string_view text, T (*convert)(std::string_v
 
 constexpr DelimiterSet kCommaOnly{{','}, 1};
 
-// What a character is to a scan with the comma as the only delimiter: a
-// separator (blank, tab), a character the plain loop leaves to the general
-// scan (the comma, quotes, "!"), or part of a word.
-enum class Kind : unsigned char { kWord, kSeparator, kSpecial };
-
-constexpr std::array<Kind, 256> kKinds = [] {
-  std::array<Kind, 256> kinds{};
-  kinds[static_cast<unsigned char>(kBlank)] = Kind::kSeparator;
-  kinds[static_cast<unsigned char>(kTab)] = Kind::kSeparator;
-  for (const char c : {kComma, '\'', '"', '!'})
-    kinds[static_cast<unsigned char>(c)] = Kind::kSpecial;
-  return kinds;
-}();
-
-Kind kind_of(char c) {
-  return kKinds[static_cast<unsigned char>(c)];
-}
-
 bool comma_only(const DelimiterSet& delimiters) {
   return delimiters.count == 1 && delimiters.chars[0] == kComma;
-}
-
-}  // namespace
-
-namespace {
-
-// Eight columns at a time: the position of the first of them that is not a
-// blank (the scan then looks at that column alone), or of the first below
-// "-" (the comma, quotes, "!", tab and blank are all below it, and so are a
-// few word characters, which the scan then takes one at a time). 8 when there
-// is none. Only where eight columns are left and on little-endian machines.
-constexpr bool kWordsAtATime = std::endian::native == std::endian::little;
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-std::uint64_t eight_columns(const char* text) {
-  std::uint64_t x = 0;
-  std::memcpy(&x, text, 8);
-  return x;
-}
-
-int first_not_blank(std::uint64_t x) {
-  const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(kBlank));
-  const std::uint64_t marks = (y | ((y & ~kHighBits) + ~kHighBits)) & kHighBits;
-  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
-}
-
-int first_below_minus(std::uint64_t x) {
-  // Exact for the first such column; borrows may mark later ones too.
-  const std::uint64_t marks = (x - kOnes * '-') & ~x & kHighBits;
-  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
 }  // namespace
@@ -171,35 +122,13 @@ int scan_plain_words(std::string_view line, int length, std::span<std::string_vi
   int count = 0;
   int i = 0;
   for (;;) {
-    for (;;) {
-      if (kWordsAtATime && i + 8 <= walk) {
-        const int n = first_not_blank(eight_columns(text + i));
-        i += n;
-        if (n == 8) continue;
-      }
-      if (i < walk && kind_of(text[i]) == Kind::kSeparator) {
-        ++i;
-        continue;
-      }
-      break;
-    }
+    i = separators_end(text, i, walk);
     if (i == walk) break;
-    if (kind_of(text[i]) == Kind::kSpecial) return -1;
+    if (scan_kind(text[i]) == ScanKind::kSpecial) return -1;
     if (count >= max_words) break;
     const int start = i;
-    for (;;) {
-      if (kWordsAtATime && i + 8 <= walk) {
-        const int n = first_below_minus(eight_columns(text + i));
-        i += n;
-        if (n == 8) continue;
-      }
-      if (i < walk && kind_of(text[i]) == Kind::kWord) {
-        ++i;
-        continue;
-      }
-      break;
-    }
-    if (i < walk && kind_of(text[i]) == Kind::kSpecial) return -1;
+    i = word_end(text, i, walk);
+    if (i < walk && scan_kind(text[i]) == ScanKind::kSpecial) return -1;
     words[static_cast<std::size_t>(count++)] = {text + start, static_cast<std::size_t>(i - start)};
   }
   return count;

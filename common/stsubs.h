@@ -14,8 +14,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,6 +114,91 @@ class Fields {
 Fields scan_fields(std::string_view line, int max_fields, int length);
 Fields scan_fields(std::string_view line, int max_fields, int length,
                    const DelimiterSet& delimiters);
+
+// What a character is to a scan with the comma as the only delimiter: a
+// separator (blank, tab), a character that brings in the general scan's
+// rules (the comma, quotes, "!"), or part of a word.
+enum class ScanKind : unsigned char { kWord, kSeparator, kSpecial };
+
+inline constexpr std::array<ScanKind, 256> kScanKinds = [] {
+  std::array<ScanKind, 256> kinds{};
+  kinds[static_cast<unsigned char>(' ')] = ScanKind::kSeparator;
+  kinds[static_cast<unsigned char>('\t')] = ScanKind::kSeparator;
+  for (const char c : {',', '\'', '"', '!'})
+    kinds[static_cast<unsigned char>(c)] = ScanKind::kSpecial;
+  return kinds;
+}();
+
+inline ScanKind scan_kind(char c) {
+  return kScanKinds[static_cast<unsigned char>(c)];
+}
+
+namespace plain_scan {
+
+// Eight columns at a time: the position of the first of them that is not a
+// blank (the scan then looks at that column alone), or of the first below
+// "-" (the comma, quotes, "!", tab and blank are all below it, and so are a
+// few word characters, which the scan then takes one at a time). 8 when there
+// is none. Only where eight columns are left and on little-endian machines.
+inline constexpr bool kWordsAtATime = std::endian::native == std::endian::little;
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+inline std::uint64_t eight_columns(const char* text) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, text, 8);
+  return x;
+}
+
+inline int first_not_blank(std::uint64_t x) {
+  const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(' '));
+  const std::uint64_t marks = (y | ((y & ~kHighBits) + ~kHighBits)) & kHighBits;
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
+}
+
+inline int first_below_minus(std::uint64_t x) {
+  // Exact for the first such column; borrows may mark later ones too.
+  const std::uint64_t marks = (x - kOnes * '-') & ~x & kHighBits;
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
+}
+
+}  // namespace plain_scan
+
+// The index of the first of the columns text[i..walk) that is not a blank
+// or tab; walk when there is none.
+inline int separators_end(const char* text, int i, int walk) {
+  using namespace plain_scan;
+  for (;;) {
+    if (kWordsAtATime && i + 8 <= walk) {
+      const int n = first_not_blank(eight_columns(text + i));
+      i += n;
+      if (n == 8) continue;
+    }
+    if (i < walk && scan_kind(text[i]) == ScanKind::kSeparator) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+}
+
+// The index of the first of the columns text[i..walk) that is not part of a
+// word (a blank, tab, comma, quote or "!"); walk when there is none.
+inline int word_end(const char* text, int i, int walk) {
+  using namespace plain_scan;
+  for (;;) {
+    if (kWordsAtATime && i + 8 <= walk) {
+      const int n = first_below_minus(eight_columns(text + i));
+      i += n;
+      if (n == 8) continue;
+    }
+    if (i < walk && scan_kind(text[i]) == ScanKind::kWord) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+}
 
 // The words of a line whose first `length` columns (at most 250) hold only
 // words, blanks and tabs: the fields scan_fields finds there with the comma

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
 
 namespace common {
 namespace {
@@ -78,6 +85,107 @@ TEST(CompoundLineReader, FieldsAndMassErrors) {
   CompoundLine out;
   ASSERT_TRUE(split_compound_line("ETHANE" + std::string(80, ' ') + "0.5", out));
   EXPECT_TRUE(out.mass_error);
+}
+
+// Compound lines split in one pass must give what the general scan gives: a
+// delimiter set holding the comma twice scans like the comma alone but
+// always takes the scanner's general road.
+void expect_split_as_in_general(std::string_view line) {
+  FieldScanner general;
+  general.parse0(-1, ",,", 2);
+  const Fields f = general.parse0(2, line, kFieldScanColumns);
+  CompoundLine out;
+  SCOPED_TRACE(testing::Message() << "[" << line << "]");
+  const bool has_name = split_compound_line(line, out);
+  ASSERT_EQ(has_name, !f.name(1).blank());
+  if (!has_name) return;
+  ASSERT_EQ(out.name.view(), f.name(1).view());
+  const FieldNumber<float> mass = f.real(2);
+  ASSERT_EQ(std::bit_cast<std::uint32_t>(out.mass), std::bit_cast<std::uint32_t>(mass.value));
+  ASSERT_EQ(out.mass_error, mass.error != 0);
+}
+
+TEST(CompoundLineReader, SplitsAsTheGeneralScanDoes) {
+  // Quoted names and what may follow them, words cut at column 80 or at 16
+  // columns, masses in the written form and out of it, characters that end
+  // a word in the general scan.
+  for (const std::string_view line : {
+           "CMPD-0643       5.1332E+00",
+           "\"CMPD 1607\"     4.7598E+00",
+           "'N \"X\"'         -5.0000E-01",
+           "\"A\"1.5",
+           "\"A\",1.5",
+           "\"\" 1.5",
+           "\" A\" 1.5",
+           "\"\t\" 1.5",
+           "\"A 1.5",
+           "LONGCOMPOUND0753X 3.9524E+01",
+           "A +1.0000E+00",
+           "A 1.0000E+11",
+           "A 1.0000E-12",
+           "A 1.0000e+01",
+           "A 1.0000E+01!x",
+           "A 1.0000E+011",
+           "A 1.0000E+01,2",
+           "A 1.0000E+01'x'",
+           "A\t\t#2.5 more words",
+           "A !1",
+           "A ,1",
+           "A 'B' 1",
+           "A!B 1",
+           "A. 1.",
+           "A .",
+           "A 1e39",
+           "A -nan",
+       })
+    expect_split_as_in_general(line);
+  std::string at_80(76, 'N');
+  at_80 += " 1.2340E-01";  // the mass cut after column 80
+  expect_split_as_in_general(at_80);
+  std::string quote_past_80 = "'" + std::string(85, 'Q') + "' 1";
+  expect_split_as_in_general(quote_past_80);
+}
+
+TEST(CompoundLineReader, RandomLinesSplitAsTheGeneralScanDoes) {
+  std::mt19937 random(20261216);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const std::string_view word_chars = "AB9.#E-+5e0x7";
+  const std::string_view unusual = "\t,'\"! ";
+  int usual = 0;
+  for (int round = 0; round < 30000; ++round) {
+    std::string line;
+    if (pick(4) == 0) {
+      // A quoted name, perhaps with blanks inside.
+      const char quote = pick(2) == 0 ? '"' : '\'';
+      line += quote;
+      const std::size_t length = pick(round % 5 == 0 ? 22 : 9);
+      for (std::size_t c = 0; c < length; ++c)
+        line += pick(5) == 0 ? ' ' : word_chars[pick(word_chars.size())];
+      line += quote;
+    }
+    const std::size_t words = pick(4);
+    for (std::size_t w = 0; w < words; ++w) {
+      if (!line.empty() || pick(8) == 0) line.append(pick(round % 7 == 0 ? 40 : 9), ' ');
+      if (pick(3) == 0) {
+        // A mass as the writer writes it, sometimes cut or changed.
+        const double magnitude =
+            static_cast<double>(random()) * std::pow(10.0, static_cast<double>(pick(30)) - 20.0);
+        char written[32];
+        std::snprintf(written, sizeof written, "%.4E", pick(2) == 0 ? -magnitude : magnitude);
+        line += written;
+      } else {
+        const std::size_t length = pick(round % 5 == 0 ? 22 : 9);
+        for (std::size_t c = 0; c < length; ++c) line += word_chars[pick(word_chars.size())];
+      }
+    }
+    if (round % 3 == 0 && !line.empty() && pick(2) == 0)
+      line[pick(line.size())] = unusual[pick(unusual.size())];
+    if (!line.empty() && line[0] != ' ' && line.size() <= kFieldScanColumns &&
+        line.find_first_of(",!\t") == std::string::npos)
+      ++usual;
+    expect_split_as_in_general(line);
+  }
+  EXPECT_GT(usual, 10000);
 }
 
 TEST(CompoundLineReader, WalksAProfileOfAFile) {
