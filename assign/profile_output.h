@@ -39,7 +39,7 @@ class ProfileOutput {
   int written_here_ = 0;
   // Profiles handed over to the second thread; each slot keeps the room of
   // the longest species list it has held.
-  common::HandOverRing<ProfileFigures, 16> handed_over_;
+  common::HandOverRing<ProfileFigures, 32> handed_over_;
 };
 
 }  // namespace assign

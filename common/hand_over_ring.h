@@ -2,6 +2,13 @@
 // the order it was handed over, from a ring of a fixed number of slots. A
 // failure the second thread meets (an exception) stops it doing any more; the
 // caller sees it, once, at its next hand-over, settle or finish.
+//
+// Each side wakes the other only when it waits and there is a batch for it: a
+// sleeping second thread once half the ring is filled (or at settle, finish or
+// stop), a caller waiting for a free slot once half the ring is free (or
+// waiting in settle, once everything is done), either side after a failure.
+// A second thread that keeps up thus sleeps once per half ring, not once per
+// item.
 #pragma once
 
 #include <array>
@@ -19,6 +26,9 @@ namespace common {
 
 template <class Item, std::size_t kSlots>
 class HandOverRing {
+  static_assert(kSlots >= 2, "a ring of one slot leaves no room to fill while the other works");
+  static constexpr std::size_t kHalf = kSlots / 2;
+
  public:
   // `work` is called on the second thread with each item handed over.
   explicit HandOverRing(std::function<void(Item&)> work) : work_(std::move(work)) {}
@@ -45,15 +55,23 @@ class HandOverRing {
   // thread is thrown instead, once; after a failure nothing is handed over.
   template <class Fill>
   void hand_over(Fill&& fill) {
+    bool wake = false;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return count_ < kSlots || failed_; });
+      if (count_ == kSlots && !failed_) {
+        // Woken once half the ring is free again.
+        caller_waits_for_ = kSlots - kHalf;
+        caller_waiting_ = true;
+        caller_turn_.wait(lock, [this] { return count_ <= kSlots - kHalf || failed_; });
+        caller_waiting_ = false;
+      }
       throw_failure(lock);
       if (failed_) return;
       fill(slots_[(head_ + count_) % kSlots]);
       ++count_;
+      wake = worker_waiting_ && count_ >= kHalf;
     }
-    changed_.notify_all();
+    if (wake) worker_turn_.notify_one();
   }
 
   // Waits until every item handed over is done; throws a failure met on the
@@ -61,7 +79,13 @@ class HandOverRing {
   void settle() {
     if (!started()) return;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return count_ == 0 && !working_; });
+    if (!done()) {
+      if (worker_waiting_ && count_ > 0) worker_turn_.notify_one();
+      caller_waits_for_ = 0;
+      caller_waiting_ = true;
+      caller_turn_.wait(lock, [this] { return done(); });
+      caller_waiting_ = false;
+    }
     throw_failure(lock);
   }
 
@@ -78,20 +102,27 @@ class HandOverRing {
   }
 
  private:
+  // Every item handed over is done, or none will be.
+  bool done() const { return failed_ || (count_ == 0 && !working_); }
+
   void stop() {
     if (!started()) return;
     {
       std::unique_lock lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    worker_turn_.notify_one();
     thread_.join();
   }
 
   void run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return count_ > 0 || stop_; });
+      if (count_ == 0 && !stop_) {
+        worker_waiting_ = true;
+        worker_turn_.wait(lock, [this] { return count_ > 0 || stop_; });
+        worker_waiting_ = false;
+      }
       if (count_ == 0) return;
       working_ = true;
       Item& item = slots_[head_];
@@ -113,7 +144,8 @@ class HandOverRing {
         head_ = (head_ + 1) % kSlots;
         --count_;
       }
-      changed_.notify_all();
+      if (caller_waiting_ && (failed_ || (count_ <= caller_waits_for_ && !working_)))
+        caller_turn_.notify_one();
     }
   }
 
@@ -134,8 +166,13 @@ class HandOverRing {
   bool stop_ = false;
   bool failed_ = false;         // the second thread met a failure and does no more
   std::exception_ptr failure_;  // that failure, until it has been thrown
+  // Who sleeps, so that the other side wakes it only when needed.
+  bool worker_waiting_ = false;
+  bool caller_waiting_ = false;
+  std::size_t caller_waits_for_ = 0;  // items still held at which the caller goes on
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable worker_turn_;  // the second thread waits here for items
+  std::condition_variable caller_turn_;  // the caller waits here for room or for the end
   std::thread thread_;
 };
 
