@@ -87,6 +87,86 @@ const char* line_end(const char* begin, const char* stop) {
 }
 #endif
 
+// The lines after the one at `begin`, as far as [begin, stop) shows them: the
+// start of the first that begins with `first`, or else of the last (which
+// may go on past stop), and how many lines end before it. A line begins
+// after an LF or after a CR not followed by LF; only places before stop are
+// looked at, so a CR at stop - 1 does not yet end a line.
+struct LineStartScan {
+  const char* start;
+  std::size_t lines_ended;
+};
+
+bool is_line_start(const char* p) {
+  return p[-1] == '\n' || (p[-1] == '\r' && *p != '\n');
+}
+
+#if defined(__SSE2__)
+// Sixteen places at a time: the byte before each and the byte itself. The
+// line starts are summed in byte counters, added up every 255 blocks; the
+// last one is looked for only when no line begins with `first`. The buffer
+// has room for a block read past its end; places there do not count.
+LineStartScan find_line_beginning_with(const char* begin, const char* stop, char first) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i wanted = _mm_set1_epi8(first);
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t lines = 0;
+  __m128i counters = zero;  // minus the line starts, per byte lane
+  int blocks_counted = 0;
+  const auto add_counters = [&] {
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counters), zero);
+    lines += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    counters = zero;
+    blocks_counted = 0;
+  };
+  for (const char* p = begin + 1; p < stop; p += 16) {
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i starts =
+        _mm_or_si128(_mm_cmpeq_epi8(before, lf),
+                     _mm_andnot_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(before, cr)));
+    const __m128i hits = _mm_and_si128(starts, _mm_cmpeq_epi8(here, wanted));
+    auto hit_bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (stop - p < 16 || hit_bits != 0) {
+      auto start_bits = static_cast<unsigned>(_mm_movemask_epi8(starts));
+      if (stop - p < 16) {
+        const unsigned inside = (1u << (stop - p)) - 1u;
+        start_bits &= inside;
+        hit_bits &= inside;
+      }
+      add_counters();
+      if (hit_bits != 0) {
+        const int at = std::countr_zero(hit_bits);
+        lines += static_cast<std::size_t>(std::popcount(start_bits & ((2u << at) - 1u)));
+        return {p + at, lines};
+      }
+      lines += static_cast<std::size_t>(std::popcount(start_bits));
+      break;
+    }
+    counters = _mm_add_epi8(counters, starts);
+    if (++blocks_counted == 255) add_counters();
+  }
+  add_counters();
+  for (const char* p = stop - 1; p > begin; --p)
+    if (is_line_start(p)) return {p, lines};
+  return {begin, lines};
+}
+#else
+LineStartScan find_line_beginning_with(const char* begin, const char* stop, char first) {
+  LineStartScan scan{begin, 0};
+  for (const char* p = begin + 1; p < stop; ++p) {
+    if (is_line_start(p)) {
+      ++scan.lines_ended;
+      scan.start = p;
+      if (*p == first) break;
+    }
+  }
+  return scan;
+}
+#endif
+
 void write_all(std::FILE* f, std::string_view bytes, const char* what) {
   if (bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
@@ -204,6 +284,23 @@ bool LineReader::next_view(std::string_view& line, std::size_t max_width) {
       past_end_ = true;
       return false;
     }
+  }
+}
+
+bool LineReader::skip_past_line_beginning_with(char first, std::size_t max_width) {
+  std::string_view line;
+  for (;;) {
+    // The lines complete in the buffer are passed over in one scan; the one
+    // it stops at is read as next_view reads it.
+    const char* const begin = buffer_.get() + pos_;
+    const char* const stop = buffer_.get() + end_;
+    if (begin < stop && *begin != first) {
+      const LineStartScan scan = find_line_beginning_with(begin, stop, first);
+      line_number_ += scan.lines_ended;
+      pos_ = static_cast<std::size_t>(scan.start - buffer_.get());
+    }
+    if (!next_view(line, max_width)) return false;
+    if (!line.empty() && line[0] == first) return true;
   }
 }
 

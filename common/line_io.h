@@ -57,6 +57,10 @@ class LineReader {
   // The same as a view of the record in the reader's buffer (of a copy only
   // for a line longer than the buffer), valid until the next read.
   bool next_view(std::string_view& line, std::size_t max_width);
+  // Reads records up to and including the first that begins with `first`
+  // (as next_view would, counting them), without handing each one out; false
+  // when the file ends first.
+  bool skip_past_line_beginning_with(char first, std::size_t max_width);
   const std::string& path() const { return path_; }
   // Lines returned so far.
   std::size_t line_number() const { return line_number_; }

@@ -437,6 +437,65 @@ TEST_F(LineReading, ViewsOfLinesMatchTheCopiedLines) {
   EXPECT_FALSE(lone_cr->next_view(view, 250));
 }
 
+TEST_F(LineReading, SkippingToALineBeginningWithAPointMatchesReadingLineByLine) {
+  // Random lines of points, letters and blanks with every terminator (a CR
+  // LF split at the end of a read chunk and lines longer than a chunk among
+  // them), with and without a last terminator. Skipping to the next line
+  // that begins with a point and then reading a few lines must see what
+  // reading line by line sees: the same results, line numbers, byte counts
+  // and lines after it.
+  constexpr std::size_t kChunk = 65536;
+  std::mt19937 rnd(5);
+  const std::string ends[] = {"\n", "\r\n", "\r"};
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::string bytes;
+    const std::size_t size = 1000 + rnd() % 300000;
+    while (bytes.size() < size) {
+      std::size_t length = rnd() % 30;
+      if (rnd() % 4000 == 0) length = kChunk + rnd() % 1000;
+      for (std::size_t i = 0; i < length; ++i) bytes.push_back(".a ."[rnd() % 4]);
+      // Lines beginning with a point are rare in half the rounds: the scan
+      // then runs to the ends of the chunks.
+      if (length > 0 && bytes[bytes.size() - length] == '.' && round % 2 == 1 && rnd() % 300 != 0)
+        bytes[bytes.size() - length] = 'a';
+      if (rnd() % 3 != 0) bytes += ends[rnd() % 3];
+    }
+    // Terminators and points at the ends of the first chunks.
+    const char* at_chunk_end[] = {"\r\n.", "\r.", "\n.", "\r\r", "a\r\n"};
+    for (std::size_t c = 1; c * kChunk + 2 < bytes.size(); ++c) {
+      const char* put = at_chunk_end[rnd() % 5];
+      bytes.replace(c * kChunk - 1 - rnd() % 2, std::strlen(put), put);
+    }
+    if (round % 4 < 2 && !bytes.ends_with('\n')) bytes += "\n";
+    const std::string path = file("p" + std::to_string(round) + ".txt", bytes);
+
+    auto lines = LineReader::open(path);
+    auto skips = LineReader::open(path);
+    std::string_view line;
+    std::string_view view;
+    for (;;) {
+      bool found = false;
+      while (lines->next_view(line, 250)) {
+        if (!line.empty() && line[0] == '.') {
+          found = true;
+          break;
+        }
+      }
+      ASSERT_EQ(skips->skip_past_line_beginning_with('.', 250), found);
+      ASSERT_EQ(skips->line_number(), lines->line_number());
+      ASSERT_EQ(skips->bytes_read(), lines->bytes_read()) << "line " << lines->line_number();
+      if (!found) break;
+      for (auto n = rnd() % 3; n > 0; --n) {
+        const bool more = lines->next_view(line, 250);
+        ASSERT_EQ(skips->next_view(view, 250), more);
+        if (!more) break;
+        ASSERT_EQ(view, line) << "line " << lines->line_number();
+      }
+    }
+  }
+}
+
 using RecordWriting = TempDir;
 
 TEST_F(RecordWriting, EveryRecordEndsWithCrLfAndOldContentsGo) {
