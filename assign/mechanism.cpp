@@ -26,12 +26,12 @@ constexpr int kMaxYieldColumns = 30;  // MAXMSI
 enum class RecordFormat { kNone, kOne, kTwo, kThree };
 
 // Column c (1-based) of a line, blank beyond its end.
-char column(const std::string& line, std::size_t c) {
+char column(std::string_view line, std::size_t c) {
   return c <= line.size() ? line[c - 1] : ' ';
 }
 
-bool has_keyword(const std::string& line, std::string_view keyword) {
-  return std::string_view(line).substr(0, 8) == keyword;
+bool has_keyword(std::string_view line, std::string_view keyword) {
+  return line.substr(0, 8) == keyword;
 }
 
 // One load of the mechanism assignment file: the header, the column names of
@@ -52,10 +52,10 @@ class AssignmentLoader {
 
  private:
   void read_header();
-  void read_format2_columns(const std::string& line);
-  void read_numspec(const std::string& line);
+  void read_format2_columns(std::string_view line);
+  void read_numspec(std::string_view line);
   void check_column_names();
-  void read_record(const std::string& line);
+  void read_record(std::string_view line);
   // Appends an entry for model species `species` with its yield; the product
   // of yield and molecular weight is kept as the mass weight until the slice
   // is normalised.
@@ -84,7 +84,7 @@ class AssignmentLoader {
     console_.err("Quorvel: cannot read " + path_ + ": end of file before the column names");
     end(common::ExitStatus::kFailure);
   }
-  [[noreturn]] void bad_record(const std::string& line) {
+  [[noreturn]] void bad_record(std::string_view line) {
     console_.out(
         ListLine().text("Error reading data in file = ").text(assignment_file_name(mech_id_)));
     console_.out(ListLine().text(common::trim_trailing(line)));
@@ -96,7 +96,7 @@ class AssignmentLoader {
   const ModelSpeciesTable& species_;
   common::Console& console_;
   std::unique_ptr<common::LineReader> file_;
-  std::string line_;  // the line being read
+  std::string_view line_;  // the line being read, in the reader's buffer until the next read
   // The places one record is read into, kept from record to record so that
   // reading a record allocates nothing.
   std::vector<InValue> values_;
@@ -120,16 +120,16 @@ void AssignmentLoader::load() {
       [&] {
         read_header();
         if (format_ == RecordFormat::kThree) check_column_names();
-        while (file_->next(line_, common::kAssignerLineWidth)) read_record(line_);
+        while (file_->next_view(line_, common::kAssignerLineWidth)) read_record(line_);
       },
       [&] { return file_->location(line_); });
   file_.reset();
 }
 
 void AssignmentLoader::read_header() {
-  std::string& line = line_;
+  std::string_view& line = line_;
   for (;;) {
-    if (!file_->next(line, common::kAssignerLineWidth)) bad_header();
+    if (!file_->next_view(line, common::kAssignerLineWidth)) bad_header();
     if (common::begins_with_point(line)) break;
     if (has_keyword(line, "FORMAT=1")) {
       format_ = RecordFormat::kOne;
@@ -155,7 +155,7 @@ void AssignmentLoader::read_header() {
 
 // "FORMAT=2": the column count is the digit in column 10 (0 or blank: 1);
 // with columns 9 and 10 both blank it is 1.
-void AssignmentLoader::read_format2_columns(const std::string& line) {
+void AssignmentLoader::read_format2_columns(std::string_view line) {
   if (column(line, 9) == ' ' && column(line, 10) == ' ') {
     columns_ = 1;
     return;
@@ -168,7 +168,7 @@ void AssignmentLoader::read_format2_columns(const std::string& line) {
 }
 
 // "NUMSPEC=": one or two columns after the keyword, nothing more.
-void AssignmentLoader::read_numspec(const std::string& line) {
+void AssignmentLoader::read_numspec(std::string_view line) {
   static const common::Layout one_column("(8X,I1)");
   static const common::Layout two_columns("(8X,I2)");
   const std::size_t length = common::significant_length(line);
@@ -203,7 +203,7 @@ void AssignmentLoader::check_column_names() {
   for (int i = 0; i < numspec_; ++i)
     values.push_back(InValue::text(names[static_cast<std::size_t>(i)].data(), 16));
   // A single record: the line is kept for the location of a mismatch.
-  if (!file_->next(line_, common::kAssignerLineWidth) ||
+  if (!file_->next_view(line_, common::kAssignerLineWidth) ||
       layout.read_buffer(line_, values) != ReadOutcome::kNormal)
     missing_column_names();
   for (int i = 0; i < numspec_; ++i) {
@@ -216,7 +216,7 @@ void AssignmentLoader::check_column_names() {
   }
 }
 
-void AssignmentLoader::read_record(const std::string& line) {
+void AssignmentLoader::read_record(std::string_view line) {
   static const common::Layout format1("(A16,F8.3,6X,I1,2X,A16)");
   static const common::Layout format2("(A16,F8.3,6X,I1,2X,10(A16,F7.3,1X))");
   static const common::Layout format3("(A16,F8.3,5X,A1,3X,I1,1X,30F7.2)");

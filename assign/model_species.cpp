@@ -18,7 +18,7 @@ bool point_alone(std::string_view line) {
   return common::begins_with_point(line) && common::significant_length(line) == 1;
 }
 
-[[noreturn]] void read_failure(const std::string& path, const std::string& line,
+[[noreturn]] void read_failure(const std::string& path, std::string_view line,
                                common::Console& console) {
   console.out(ListLine().text("Error reading data from model species file = ").text(path));
   console.out(ListLine().text(common::trim_trailing(line)));
@@ -62,12 +62,12 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
   static const common::Layout mw_layout("(19X,F7.2)");
 
   ModelSpeciesTable table;
-  std::string line;
+  std::string_view line;  // in the reader's buffer, until the next read
   // An end found while reading points at the line, or at the file's end.
   const auto read_lines = [&] {
     const bool header_ended =
         common::skip_header_section(*file, common::kAssignerLineWidth, point_alone);
-    while (header_ended && file->next(line, common::kAssignerLineWidth)) {
+    while (header_ended && file->next_view(line, common::kAssignerLineWidth)) {
       if (common::is_comment_line(line)) continue;
       const Name16 name(line);
       float mw = 0.0f;

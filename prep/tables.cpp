@@ -20,8 +20,8 @@ using common::kPreprocessorLineWidth;
 // Skips the first line, whatever it holds, and then the header section.
 // Returns false when the file ends first.
 bool skip_header(common::LineReader& file) {
-  std::string line;
-  return file.next(line, kPreprocessorLineWidth) &&
+  std::string_view line;
+  return file.next_view(line, kPreprocessorLineWidth) &&
          common::skip_header_section(file, kPreprocessorLineWidth);
 }
 
@@ -69,15 +69,15 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
   compounds_.reserve(kMaxSpc);
   runs_.reserve(kMaxUid);
   uid_index_.reserve(kMaxUid);
-  std::string line;
-  Name16 uid_text;  // the fields of a line, each written whole by every line
+  std::string_view line;  // in the reader's buffer, until the next read
+  Name16 uid_text;        // the fields of a line, each written whole by every line
   Name16 compound;
   const auto read_lines = [&] {
     if (!skip_header(*file)) {
       console.out(ListLine().text("No data in a compound assignment file."));
       throw common::RunEnd{common::ExitStatus::kFailure};
     }
-    while (file->next(line, kPreprocessorLineWidth)) {
+    while (file->next_view(line, kPreprocessorLineWidth)) {
       if (common::is_comment_line(line)) continue;
       if (fractions_.size() == kMaxSpc) {
         console.out(ListLine().text("TOO MANY UID-TO-COMPOUND ASSIGNMENTS"));
@@ -132,8 +132,8 @@ void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable&
   compounds_ = &compounds;
   const std::string name = file_name(sar_type);
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(name);
-  std::string line;
-  if (!file || !file->next(line, kPreprocessorLineWidth)) {
+  std::string_view line;  // in the reader's buffer, until the next read
+  if (!file || !file->next_view(line, kPreprocessorLineWidth)) {
     console.out(ListLine().text("Error opening SAROAD assignment file = ").text(name));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
@@ -146,7 +146,7 @@ void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable&
   const auto code_of = [&](int t) -> const Name16& { return code(t); };
   const auto read_lines = [&] {
     if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
-    while (file->next(line, kPreprocessorLineWidth)) {
+    while (file->next_view(line, kPreprocessorLineWidth)) {
       if (common::is_comment_line(line)) continue;
       // The capacity test comes before the line is looked at: a line that
       // would be dropped still overflows a full table.
