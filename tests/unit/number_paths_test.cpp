@@ -196,6 +196,23 @@ std::vector<std::string> sample_fields() {
     text[rnd() % text.size()] = "0.E+-9 x"[rnd() % 8];
     fields.push_back(text);
   }
+  // Numbers as tables hold them: right-aligned or cut short, a sign, a point
+  // or implied decimals, eight to ten digits around the short path's nine,
+  // exponents of one to four digits around the powers of ten it takes.
+  for (int i = 0; i < 40000; ++i) {
+    const int length = 1 + static_cast<int>(rnd() % 10);
+    std::string digits = std::to_string(rnd() % kTenDigits[length - 1]);
+    digits.insert(0, static_cast<std::size_t>(length) - digits.size(), '0');
+    std::string text = rnd() % 4 == 0 ? "-" : rnd() % 8 == 0 ? "+" : "";
+    if (rnd() % 5 != 0) digits.insert(rnd() % (digits.size() + 1), 1, '.');
+    text += digits;
+    if (rnd() % 4 == 0) {
+      text.push_back("Ee"[rnd() % 2]);
+      if (rnd() % 2 == 0) text.push_back("+-"[rnd() % 2]);
+      text.append(std::to_string(rnd() % kTenDigits[rnd() % 4]));
+    }
+    fields.push_back(std::string(rnd() % 8, ' ') + text + std::string(rnd() % 2, ' '));
+  }
   const std::string alphabet = "0123456789 .+-eEdD0123456789";
   for (int i = 0; i < 40000; ++i) {
     std::string text(1 + rnd() % 12, ' ');
@@ -229,7 +246,7 @@ std::vector<std::string> sample_fields() {
 
 TEST(NumberPaths, FieldsReadLikeTheGeneralPath) {
   for (const std::string& field : sample_fields()) {
-    for (const int d : {0, 3}) {
+    for (const int d : {0, 3, 8}) {
       float fast = -1.0f;
       float exact = -1.0f;
       const bool fast_ok = read_fixed(field, d, fast);
