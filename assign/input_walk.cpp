@@ -93,9 +93,10 @@ void InputWalk::profile(const common::Name16& name, int name_length) {
   if (header_skip_ && !common::skip_header_section(current(), common::kAssignerLineWidth))
     data_error(ListLine().text("No data in ").text(current_file_));
   assigner_.begin(name, name_length, current_file_);
+  common::LineReader& in = current();  // the profile's lines are all in one file
   for (;;) {
-    const common::NextLine next = common::next_compound_line(current(), compound_);
-    progress_.step(current());
+    const common::NextLine next = common::next_compound_line(in, compound_);
+    progress_.step(in);
     if (next == common::NextLine::kSeparator) break;
     if (next == common::NextLine::kEnd) {
       if (nested_) {
@@ -110,7 +111,7 @@ void InputWalk::profile(const common::Name16& name, int name_length) {
           if (compound_.mass_error) assigner_.reading_error(compound_.line, !nested_);
           assigner_.add(compound_.name, compound_.mass);
         },
-        [&] { return current().location(compound_.line); });
+        [&] { return in.location(compound_.line); });
   }
   assigner_.end();
   progress_.profile_done();

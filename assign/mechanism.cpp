@@ -353,10 +353,6 @@ CompoundTable::CompoundTable() {
   first_index_.reserve(kMaxCompounds);
 }
 
-int CompoundTable::find(const Name16& name) const {
-  return first_index_.find(name, [&](int i) -> const Name16& { return (*this)[i].name; });
-}
-
 int CompoundTable::append(const Compound& compound) {
   const int index = size();
   entries_.push_back(compound);
@@ -376,12 +372,6 @@ void AssignmentList::append_or_stop(const Assignment& entry, common::Console& co
 void AssignmentList::divide_mass_weights(int first, float sum) {
   for (std::size_t j = static_cast<std::size_t>(first); j < entries_.size(); ++j)
     entries_[j].mass_weight = entries_[j].mass_weight / sum;
-}
-
-std::span<const Assignment> AssignmentList::slice(int first, int last) const {
-  if (last < first) return {};
-  return std::span<const Assignment>(entries_).subspan(static_cast<std::size_t>(first),
-                                                       static_cast<std::size_t>(last - first + 1));
 }
 
 bool CompoundTable::any_unassigned() const {

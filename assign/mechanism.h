@@ -12,6 +12,7 @@
 // gives the first entry of that name.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ namespace assign {
 inline constexpr int kMaxCompounds = common::capacity::kMaxSpc;    // MAXSPC
 inline constexpr int kMaxAssignments = common::capacity::kMaxAsn;  // MAXASN
 
-enum class CompoundClass : int {
+enum class CompoundClass : std::int8_t {
   kMixtureAssigned = -1,  // unassigned, now assigned through the unassigned-moles mixture
   kAssigned = 0,
   kUnassigned = 1,
@@ -36,15 +37,16 @@ enum class CompoundClass : int {
   kInert = 4,
 };
 
+// 32 bytes: two compounds to a cache line.
 struct Compound {
   common::Name16 name;
-  float mw = 0.0f;       // as read, not checked
-  bool non_voc = false;  // the VOC digit read 0 (or was blank)
-  CompoundClass klass = CompoundClass::kAssigned;
+  float mw = 0.0f;  // as read, not checked
   // Slice of the assignment list, first to last inclusive; empty when
   // last < first. Meaningful for assigned and mixture-assigned compounds.
   int first = 0;
   int last = -1;
+  bool non_voc = false;  // the VOC digit read 0 (or was blank)
+  CompoundClass klass = CompoundClass::kAssigned;
 };
 
 struct Assignment {
@@ -62,7 +64,9 @@ class CompoundTable {
   const Compound& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
 
   // Index of the first compound named `name`, or -1.
-  int find(const common::Name16& name) const;
+  int find(const common::Name16& name) const {
+    return first_index_.find(name, [&](int i) -> const common::Name16& { return (*this)[i].name; });
+  }
 
   // Appends a compound (no capacity check) and returns its index.
   int append(const Compound& compound);
@@ -95,7 +99,11 @@ class AssignmentList {
   void divide_mass_weights(int first, float sum);
 
   // The entries first..last (empty when last < first).
-  std::span<const Assignment> slice(int first, int last) const;
+  std::span<const Assignment> slice(int first, int last) const {
+    if (last < first) return {};
+    return std::span<const Assignment>(entries_).subspan(
+        static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+  }
   std::span<const Assignment> slice(const Compound& c) const { return slice(c.first, c.last); }
 
  private:

@@ -56,21 +56,9 @@ void ProfileAssigner::add(const Name16& compound, float m) {
     p_.unk_frc = p_.unk_frc + m;
     return;
   }
-  if (named(compound, "INERT ")) {
-    console_.err("STOP INERT SPECIES NOT SUPPORTED");
-    data_error();
-  }
+  if (named(compound, "INERT ")) inert_named();
   const int index = tables_.compounds.find(compound);
-  if (index < 0) {
-    console_.out(ListLine()
-                     .text("Species = ")
-                     .text(compound.trimmed())
-                     .text(", in file = ")
-                     .text(current_file_)
-                     .text(" not found."));
-    output_.write_row(p_.name_text(), std::string(",Not found: ").append(compound.trimmed()));
-    data_error();
-  }
+  if (index < 0) not_found(compound);
   const Compound& c = tables_.compounds[index];
   if (c.non_voc) p_.nvoc_frc = p_.nvoc_frc + m;
   switch (c.klass) {
@@ -105,6 +93,22 @@ void ProfileAssigner::add(const Name16& compound, float m) {
       break;
     }
   }
+}
+
+void ProfileAssigner::inert_named() {
+  console_.err("STOP INERT SPECIES NOT SUPPORTED");
+  data_error();
+}
+
+void ProfileAssigner::not_found(const Name16& compound) {
+  console_.out(ListLine()
+                   .text("Species = ")
+                   .text(compound.trimmed())
+                   .text(", in file = ")
+                   .text(current_file_)
+                   .text(" not found."));
+  output_.write_row(p_.name_text(), std::string(",Not found: ").append(compound.trimmed()));
+  data_error();
 }
 
 void ProfileAssigner::illegal_mw(const Name16& compound) {

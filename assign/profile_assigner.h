@@ -33,6 +33,9 @@ class ProfileAssigner {
   const Mixtures& mixtures() const { return mixtures_; }
 
  private:
+  // The data errors of a compound line, reported out of the line's way.
+  [[noreturn]] void inert_named();
+  [[noreturn]] void not_found(const common::Name16& compound);
   [[noreturn]] void illegal_mw(const common::Name16& compound);
   // A mass that is not a finite number, or figures that overflowed, would
   // reach the output files as infinities or NaN: they end the run instead.

@@ -256,7 +256,23 @@ bool LineReader::refill_keeping_line() {
 }
 
 bool LineReader::next_view(std::string_view& line, std::size_t max_width) {
-  std::size_t scanned = 0;  // bytes of the line known to hold no terminator
+  // The usual line: its terminator is in the buffer and so is the byte after
+  // it.
+  const char* const begin = buffer_.get() + pos_;
+  const char* const stop = buffer_.get() + end_;
+  const char* const p = line_end(begin, stop);
+  if (stop - p > 1) {
+    ++line_number_;
+    line = std::string_view(begin, std::min(static_cast<std::size_t>(p - begin), max_width));
+    pos_ = static_cast<std::size_t>(p - buffer_.get()) + 1;
+    if (*p == '\r' && buffer_[pos_] == '\n') ++pos_;
+    return true;
+  }
+  return next_view_at_buffer_end(line, max_width, static_cast<std::size_t>(p - begin));
+}
+
+bool LineReader::next_view_at_buffer_end(std::string_view& line, std::size_t max_width,
+                                         std::size_t scanned) {
   for (;;) {
     const char* const begin = buffer_.get() + pos_;
     const char* const stop = buffer_.get() + end_;

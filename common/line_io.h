@@ -82,6 +82,10 @@ class LineReader {
   // Moves the unread bytes to the front of the buffer and reads more after
   // them; false at the end of the file.
   bool refill_keeping_line();
+  // next_view for a line that the buffer does not hold with the byte after
+  // it; `scanned` of its bytes are known to hold no terminator.
+  [[gnu::noinline]] bool next_view_at_buffer_end(std::string_view& line, std::size_t max_width,
+                                                 std::size_t scanned);
   void clear_slack();
   std::FILE* file_;
   std::string path_;

@@ -110,6 +110,18 @@ bool split_usual_compound_line(std::string_view line, CompoundLine& out) {
   return true;
 }
 
+// Any other line, through the general scan (kept out of the usual line's
+// way).
+[[gnu::noinline]] bool split_in_general(std::string_view line, CompoundLine& out) {
+  const Fields fields = scan_fields(line, 2, kFieldScanColumns);
+  fields.text(1, out.name);
+  if (out.name.blank()) return false;
+  const FieldNumber<float> mass = fields.real(2);
+  out.mass = mass.value;
+  out.mass_error = mass.error != 0;
+  return true;
+}
+
 }  // namespace
 
 ProfileName read_profile_name(std::string_view line, bool with_file, int file_width) {
@@ -124,14 +136,7 @@ ProfileName read_profile_name(std::string_view line, bool with_file, int file_wi
 }
 
 bool split_compound_line(std::string_view line, CompoundLine& out) {
-  if (split_usual_compound_line(line, out)) return true;
-  const Fields fields = scan_fields(line, 2, kFieldScanColumns);
-  fields.text(1, out.name);
-  if (out.name.blank()) return false;
-  const FieldNumber<float> mass = fields.real(2);
-  out.mass = mass.value;
-  out.mass_error = mass.error != 0;
-  return true;
+  return split_usual_compound_line(line, out) || split_in_general(line, out);
 }
 
 NextLine next_compound_line(LineReader& file, CompoundLine& out) {
