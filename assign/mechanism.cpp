@@ -55,6 +55,7 @@ class AssignmentLoader {
   void read_format2_columns(std::string_view line);
   void read_numspec(std::string_view line);
   void check_column_names();
+  void prepare_record_values();
   void read_record(std::string_view line);
   // Appends an entry for model species `species` with its yield; the product
   // of yield and molecular weight is kept as the mass weight until the slice
@@ -97,11 +98,18 @@ class AssignmentLoader {
   common::Console& console_;
   std::unique_ptr<common::LineReader> file_;
   std::string_view line_;  // the line being read, in the reader's buffer until the next read
-  // The places one record is read into, kept from record to record so that
-  // reading a record allocates nothing.
+  // The places one record is read into, kept from record to record, and the
+  // layout and values that read them, set once the header has given the
+  // record format: reading a record allocates and prepares nothing.
+  const common::Layout* layout_ = nullptr;
   std::vector<InValue> values_;
+  Name16 name_;                                   // compound name
+  float mw_ = 0.0f;                               // molecular weight
+  std::int32_t voc_ = 0;                          // VOC digit
+  char letter_ = ' ';                             // class letter, format 3
   std::array<Name16, 10> names_;                  // model species fields, formats 1 and 2
   std::array<float, kMaxYieldColumns> yields_{};  // yields, all formats
+  int fields_ = 0;                                // model species fields, formats 1 and 2
 
   RecordFormat format_ = RecordFormat::kNone;
   int columns_ = 1;  // model species fields of record formats 1 and 2
@@ -120,6 +128,7 @@ void AssignmentLoader::load() {
       [&] {
         read_header();
         if (format_ == RecordFormat::kThree) check_column_names();
+        prepare_record_values();
         while (file_->next_view(line_, common::kAssignerLineWidth)) read_record(line_);
       },
       [&] { return file_->location(line_); });
@@ -216,10 +225,45 @@ void AssignmentLoader::check_column_names() {
   }
 }
 
-void AssignmentLoader::read_record(std::string_view line) {
+void AssignmentLoader::prepare_record_values() {
   static const common::Layout format1("(A16,F8.3,6X,I1,2X,A16)");
   static const common::Layout format2("(A16,F8.3,6X,I1,2X,10(A16,F7.3,1X))");
   static const common::Layout format3("(A16,F8.3,5X,A1,3X,I1,1X,30F7.2)");
+  // Every field the format has is read (blank beyond the line's end), so the
+  // places hold nothing of the record before.
+  std::vector<InValue>& values = values_;
+  values.clear();
+  values.push_back(InValue::text(name_.data(), 16));
+  values.push_back(InValue::real(mw_));
+  switch (format_) {
+    case RecordFormat::kOne:
+      layout_ = &format1;
+      values.push_back(InValue::integer(voc_));
+      values.push_back(InValue::text(names_[0].data(), 16));
+      yields_[0] = 1.0f;
+      fields_ = 1;
+      break;
+    case RecordFormat::kTwo:
+      layout_ = &format2;
+      values.push_back(InValue::integer(voc_));
+      for (std::size_t k = 0; k < static_cast<std::size_t>(columns_); ++k) {
+        values.push_back(InValue::text(names_[k].data(), 16));
+        values.push_back(InValue::real(yields_[k]));
+      }
+      fields_ = columns_;
+      break;
+    case RecordFormat::kThree:
+    case RecordFormat::kNone:
+      layout_ = &format3;
+      values.push_back(InValue::text(&letter_, 1));
+      values.push_back(InValue::integer(voc_));
+      for (std::size_t i = 0; i < static_cast<std::size_t>(numspec_); ++i)
+        values.push_back(InValue::real(yields_[i]));
+      break;
+  }
+}
+
+void AssignmentLoader::read_record(std::string_view line) {
   static const Name16 kNoasnCompound("NOASN");
   static const Name16 kUnknownCompound("UNKNOWN");
   static const Name16 kNonvolCompound("NONVOL");
@@ -229,55 +273,21 @@ void AssignmentLoader::read_record(std::string_view line) {
   static const Name16 kNoasn("NOASN");
   static const Name16 kUnkn("UNKN");
 
-  // The fields of one data record, as far as its record format has them.
-  // Every field the format has is read (blank beyond the line's end), so
-  // the places kept from the record before hold nothing of it.
+  if (layout_->read_buffer(line, values_) != ReadOutcome::kNormal) bad_record(line);
   Compound compound;
-  std::int32_t voc = 0;
-  std::array<Name16, 10>& names = names_;
-  std::array<float, kMaxYieldColumns>& yields = yields_;
-  char letter = ' ';  // class letter, format 3
-
-  std::vector<InValue>& values = values_;
-  values.clear();
-  values.push_back(InValue::text(compound.name.data(), 16));
-  values.push_back(InValue::real(compound.mw));
-  const common::Layout* layout = nullptr;
-  int fields = 0;
-  switch (format_) {
-    case RecordFormat::kOne:
-      layout = &format1;
-      values.push_back(InValue::integer(voc));
-      values.push_back(InValue::text(names[0].data(), 16));
-      yields[0] = 1.0f;
-      fields = 1;
-      break;
-    case RecordFormat::kTwo:
-      layout = &format2;
-      values.push_back(InValue::integer(voc));
-      for (std::size_t k = 0; k < static_cast<std::size_t>(columns_); ++k) {
-        values.push_back(InValue::text(names[k].data(), 16));
-        values.push_back(InValue::real(yields[k]));
-      }
-      fields = columns_;
-      break;
-    case RecordFormat::kThree:
-    case RecordFormat::kNone:
-      layout = &format3;
-      values.push_back(InValue::text(&letter, 1));
-      values.push_back(InValue::integer(voc));
-      for (std::size_t i = 0; i < static_cast<std::size_t>(numspec_); ++i)
-        values.push_back(InValue::real(yields[i]));
-      break;
-  }
-  if (layout->read_buffer(line, values) != ReadOutcome::kNormal) bad_record(line);
+  compound.name = name_;
+  compound.mw = mw_;
+  const std::array<Name16, 10>& names = names_;
+  const std::array<float, kMaxYieldColumns>& yields = yields_;
+  const char letter = letter_;
+  const int fields = fields_;
 
   CompoundTable& compounds = tables_.compounds;
   if (compounds.full()) {
     console_.out(ListLine().text("Too many compounds.  Increase MAXSPC"));
     end(common::ExitStatus::kFailure);
   }
-  compound.non_voc = voc == 0;
+  compound.non_voc = voc_ == 0;
 
   const auto set_class = [&](CompoundClass klass) {
     compound.klass = klass;

@@ -49,7 +49,7 @@ const char* read_digits(const char* p, const char* end, std::uint32_t& mantissa)
 }
 
 // The numbers of table files and database records ("0.25", "  34.741",
-// "-1.5", "2.5E-3"), in one pass over the field: blanks, an optional sign, at
+// "-1.5", "2.5E-3", blank), in one pass over the field: blanks, an optional sign, at
 // most nine digits with at most one point (without one, `d` decimals are
 // implied), an optional E exponent of at most three digits, blanks. When the
 // mantissa is at most 2^24 and its power of ten within 10 either way, one
@@ -60,7 +60,10 @@ bool read_short_decimal(std::string_view field, int d, float& value) {
   const char* p = field.data();
   const char* const end = p + field.size();
   while (p < end && *p == ' ') ++p;
-  if (p == end) return false;
+  if (p == end) {  // a blank field reads as zero
+    value = 0.0f;
+    return true;
+  }
   const bool negative = *p == '-';
   if (negative || *p == '+') ++p;
   const char* const first = p;

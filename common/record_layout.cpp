@@ -237,6 +237,11 @@ namespace {
 // whose first columns are `f` (the rest blank): the field left-aligned and
 // blank-padded, or its rightmost `length` columns when it is wider.
 void copy_text(std::string_view f, std::size_t w, char* chars, std::size_t length) {
+  constexpr std::size_t kName = 16;  // the names of the data files: one fixed-size copy
+  if (length == kName && w == kName && f.size() == kName) {
+    std::memcpy(chars, f.data(), kName);
+    return;
+  }
   if (length == 0) return;
   const std::size_t skip = w > length ? w - length : 0;
   std::size_t n = 0;
