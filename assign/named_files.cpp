@@ -9,7 +9,7 @@ namespace {
 // Reads up to and including the next line that begins with "."; false at the
 // end of the file.
 bool skip_to_point(common::LineReader& file) {
-  return file.skip_past_line_beginning_with('.', common::kAssignerLineWidth);
+  return common::skip_header_section(file, common::kAssignerLineWidth);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 namespace common {
 
+bool skip_header_section(LineReader& file, std::size_t width) {
+  return file.skip_past_line_beginning_with('.', width);
+}
+
 bool skip_header_section(LineReader& file, std::size_t width,
                          bool (*ends_header)(std::string_view)) {
   std::string_view line;

@@ -28,9 +28,12 @@ inline bool begins_with_point(std::string_view line) {
   return !line.empty() && line[0] == '.';
 }
 
-// Reads lines, `width` columns of each, up to and including the first for
-// which ends_header holds. Returns false when the file ends first.
+// Reads lines, `width` columns of each, up to and including the first that
+// begins with a point (passing over the lines before it in one scan of the
+// read buffer), or the first for which ends_header holds. Returns false when
+// the file ends first.
+bool skip_header_section(LineReader& file, std::size_t width);
 bool skip_header_section(LineReader& file, std::size_t width,
-                         bool (*ends_header)(std::string_view) = begins_with_point);
+                         bool (*ends_header)(std::string_view));
 
 }  // namespace common

@@ -114,11 +114,6 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
   if (is_sign(field[begin])) negative = field[begin++] == '-';
   const char* const first = field.data() + begin;
   const char* const last = field.data() + end;
-  float written = 0.0f;
-  if (last - first == 10 && read_exponent_digits(first, written)) {
-    value = negative ? -written : written;
-    return true;
-  }
   // Digits before and after the point; the mantissa takes them from the
   // first nonzero one (beyond 19 of them it wraps, and the count tells).
   const char* p = first;
