@@ -24,6 +24,7 @@ constexpr std::size_t kLineRoom =
                  common::max_fixed_length(kFixedWidth, kFixedDecimals)) +
         common::max_fixed_length(kFixedWidth, kFixedDecimals)) +
     kBetweenNumbers.size();
+static_assert(kLineRoom <= common::RecordWriter::kRecordRoom);
 
 const common::Name16 kInert("NROG");
 const common::Name16 kNonVolatile("NVOL");
@@ -33,9 +34,9 @@ const common::Name16 kUnknown("UNKN");
 }  // namespace
 
 int GsproWriter::write_profile(const ProfileFigures& p, const ModelSpeciesTable& species) {
-  // "profile,TOG," once per profile; each line copies the whole room of the
-  // prefix and of the species name (fixed sizes, no loop) and moves on by
-  // their lengths.
+  // "profile,TOG," once per profile; each line is built in the file's own
+  // block, copying the whole room of the prefix and of the species name
+  // (fixed sizes, no loop) and moving on by their lengths.
   const std::string_view name = p.name_text();
   std::copy(name.begin(), name.end(), prefix_.begin());
   std::memcpy(prefix_.data() + name.size(), ",TOG,", 5);
@@ -45,7 +46,7 @@ int GsproWriter::write_profile(const ProfileFigures& p, const ModelSpeciesTable&
   // in F9.7 for the lines that carry a mass fraction twice.
   auto line = [&](const common::Name16& species_name, std::size_t length, float split,
                   bool exponent_split, float mass) {
-    char text[kLineRoom];
+    char* const text = file_->room();
     std::memcpy(text, prefix_.data(), kPrefixRoom);
     char* at = text + prefix_length;
     std::memcpy(at, species_name.data(), common::Name16::width());
@@ -55,8 +56,7 @@ int GsproWriter::write_profile(const ProfileFigures& p, const ModelSpeciesTable&
                         : common::put_fixed(at, split, kFixedWidth, kFixedDecimals);
     std::memcpy(at, kBetweenNumbers.data(), kBetweenNumbers.size());
     at += kBetweenNumbers.size();
-    at = common::put_fixed(at, mass, kFixedWidth, kFixedDecimals);
-    file_->write({text, static_cast<std::size_t>(at - text)});
+    file_->end_record(common::put_fixed(at, mass, kFixedWidth, kFixedDecimals));
     ++lines;
   };
   for (const ProfileSpecies& e : p.species) {

@@ -1,6 +1,8 @@
 #include "common/background_writer.h"
 
 #include <cerrno>
+#include <string_view>
+#include <utility>
 
 #include "common/platform.h"
 
@@ -26,7 +28,8 @@ void BackgroundWriter::write_blocks() {
     if (!full_) return;
     lock.unlock();
     int error = 0;
-    if (std::fwrite(block_.data(), 1, block_.size(), file_) != block_.size())
+    const std::string_view bytes = block_.view();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
       error = errno != 0 ? errno : EIO;
     block_.clear();
     lock.lock();
@@ -36,12 +39,12 @@ void BackgroundWriter::write_blocks() {
   }
 }
 
-int BackgroundWriter::hand_over(std::string& block) {
+int BackgroundWriter::hand_over(OutputBlock& block) {
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !full_; });
     if (error_ != 0) return error_;
-    block_.swap(block);
+    std::swap(block_, block);
     full_ = true;
   }
   changed_.notify_all();

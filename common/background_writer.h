@@ -5,8 +5,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <string>
 #include <thread>
+
+#include "common/output_block.h"
 
 namespace common {
 
@@ -27,10 +28,10 @@ class BackgroundWriter {
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
   // Waits until the block before has been written, then takes `block` and
-  // leaves an empty buffer in its place (the last block's, so its capacity
-  // is kept). Returns 0, or the errno value of a write that failed, in which
-  // case `block` is left as it is.
-  int hand_over(std::string& block);
+  // leaves an empty block in its place (the last block written, with its
+  // room; a block without room the first time). Returns 0, or the errno
+  // value of a write that failed, in which case `block` is left as it is.
+  int hand_over(OutputBlock& block);
   // Waits until every block handed over has been written: 0, or the errno
   // value of the write that failed.
   int finish();
@@ -40,7 +41,7 @@ class BackgroundWriter {
   std::FILE* file_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string block_;  // the block handed over; the thread's while `full_`
+  OutputBlock block_;  // the block handed over; the thread's while `full_`
   bool full_ = false;
   bool stop_ = false;
   int error_ = 0;

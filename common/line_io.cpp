@@ -27,9 +27,9 @@ constexpr std::size_t kWriteChunk = 1 << 16;
 // Blocks written in the background are larger: fewer hand-overs between the
 // threads, and still a bounded amount held (two blocks).
 constexpr std::size_t kBackgroundBlock = 1 << 18;
-// Room past a full block for the record that fills it (records are built in
-// place and are short).
-constexpr std::size_t kRecordRoom = 512;
+// Room past a full block for the record that fills it (built in place, with
+// its CR LF).
+constexpr std::size_t kBlockRoom = RecordWriter::kRecordRoom + 2;
 
 // Opens a file that is not a directory; its size when known, else 0.
 std::FILE* open_for_reading(const std::string& path, std::uint64_t* size = nullptr) {
@@ -394,15 +394,14 @@ std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path, Bloc
 RecordWriter::RecordWriter(std::FILE* file, std::string path, bool may_go_background)
     : file_(file),
       path_(std::move(path)),
+      block_(kWriteChunk + kBlockRoom),
       block_size_(kWriteChunk),
-      may_go_background_(may_go_background) {
-  buffer_.reserve(kWriteChunk + kRecordRoom);
-}
+      may_go_background_(may_go_background) {}
 
 RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
   try {
-    if (end_background() == 0) write_all(file_, buffer_, path_.c_str());
+    if (end_background() == 0) write_all(file_, block_.view(), path_.c_str());
   } catch (const IoFailure&) {
   }
   std::fclose(file_);
@@ -415,7 +414,15 @@ int RecordWriter::end_background() {
   return error;
 }
 
-void RecordWriter::flush_buffer() {
+void RecordWriter::grow_block(std::size_t capacity) {
+  OutputBlock larger(capacity);
+  const std::string_view held = block_.view();
+  std::memcpy(larger.end(), held.data(), held.size());
+  larger.set_end(larger.end() + held.size());
+  block_ = std::move(larger);
+}
+
+void RecordWriter::flush_block() {
   if (may_go_background_) {
     may_go_background_ = false;
     try {
@@ -426,23 +433,24 @@ void RecordWriter::flush_buffer() {
     }
   }
   if (background_) {
-    if (const int error = background_->hand_over(buffer_))
+    if (const int error = background_->hand_over(block_))
       throw IoFailure("cannot write", path_, reason(error));
-    buffer_.reserve(block_size_ + kRecordRoom);
-    return;
+  } else {
+    write_all(file_, block_.view(), path_.c_str());
+    block_.clear();
   }
-  write_all(file_, buffer_, path_.c_str());
-  buffer_.clear();
+  if (block_.capacity() < block_size_ + kBlockRoom) block_ = OutputBlock(block_size_ + kBlockRoom);
 }
 
 void RecordWriter::write(std::string_view record) {
-  buffer_.append(record);
-  end_record();
-}
-
-void RecordWriter::end_record() {
-  buffer_.append("\r\n");
-  if (buffer_.size() >= block_size_) flush_buffer();
+  char* at = block_.end();
+  if (record.size() + 2 > static_cast<std::size_t>(block_.room_end() - at)) {
+    // Longer than the room kept past a block: the block grows for it.
+    grow_block(block_.size() + record.size() + 2 + block_size_ + kBlockRoom);
+    at = block_.end();
+  }
+  std::memcpy(at, record.data(), record.size());
+  end_record(at + record.size());
 }
 
 void RecordWriter::close() {
@@ -453,12 +461,12 @@ void RecordWriter::close() {
     // After a failed write nothing more goes to the file; the failure is
     // reported again here, as it would be by a write that failed once more.
     if (const int error = end_background()) throw IoFailure("cannot write", path_, reason(error));
-    write_all(f, buffer_, path_.c_str());
+    write_all(f, block_.view(), path_.c_str());
   } catch (...) {
     std::fclose(f);
     throw;
   }
-  buffer_.clear();
+  block_.clear();
   if (std::fclose(f) != 0) throw IoFailure("cannot close", path_, reason(errno));
 }
 

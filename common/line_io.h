@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/output_block.h"
+
 namespace common {
 
 // A read, write, create or close that failed, with the operation ("cannot
@@ -129,11 +131,18 @@ class RecordWriter {
 
   void write(std::string_view record);  // appends CR LF
 
-  // A record built in place: append its text to the string start_record
-  // returns (the writer's own buffer, holding the records not yet written:
-  // append only), then call end_record, which appends CR LF.
-  std::string& start_record() { return buffer_; }
-  void end_record();
+  // The most characters of a record built in place.
+  static constexpr std::size_t kRecordRoom = 510;
+  // A record built in place: write its text (at most kRecordRoom characters)
+  // from room(), in the writer's own block, then call end_record with the
+  // end of what was written; it appends CR LF.
+  char* room() { return block_.end(); }
+  void end_record(char* end) {
+    end[0] = '\r';
+    end[1] = '\n';
+    block_.set_end(end + 2);
+    if (block_.size() >= block_size_) flush_block();
+  }
 
   // Writes what is left, waits for every block, and closes the file.
   void close();
@@ -141,13 +150,18 @@ class RecordWriter {
 
  private:
   RecordWriter(std::FILE* file, std::string path, bool may_go_background);
-  void flush_buffer();
+  // Writes the block or hands it over, and makes room for the next.
+  void flush_block();
+  // A block of `capacity` bytes holding those not yet written.
+  void grow_block(std::size_t capacity);
   // Waits for the background writer and ends it: 0 or the errno value of the
   // write that failed.
   int end_background();
   std::FILE* file_;
   std::string path_;
-  std::string buffer_;
+  // The records not yet written. Its room past block_size_ holds a record
+  // and its CR LF: one that ends at or past block_size_ flushes the block.
+  OutputBlock block_;
   std::size_t block_size_;                        // a full block is written
   bool may_go_background_;                        // allowed, a plain file, not tried yet
   std::unique_ptr<BackgroundWriter> background_;  // once the first block is full

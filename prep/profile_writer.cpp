@@ -15,6 +15,9 @@ namespace {
 // so that profiles without compound lines cannot pile up.
 constexpr std::size_t kBatchLines = 4096;
 
+static_assert(common::kMaxCompoundNameField + common::max_exponent_length(10, 4) <=
+              common::RecordWriter::kRecordRoom);
+
 }  // namespace
 
 ProfileWriter::ProfileWriter(const CompoundAssignmentTable& compounds, common::RecordWriter& output)
@@ -44,17 +47,12 @@ void ProfileWriter::write_batch(Batch& batch) {
     output_.write(common::profile_line(batch.codes[p].view()));
     for (; line < batch.ends[p]; ++line) {
       const Line& l = batch.lines[line];
-      // Built straight in the output's buffer: room for the line made once,
-      // the name field and the mass written in place.
-      std::string& out = output_.start_record();
+      // Built straight in the output's block: the name field and the mass
+      // written in place.
+      char* const text = output_.room();
       const std::string_view name = compounds_.name_field(l.compound_id);
-      const std::size_t at = out.size();
-      out.resize(at + name.size() + common::max_exponent_length(10, 4));
-      char* const text = out.data() + at;
       std::memcpy(text, name.data(), name.size());
-      char* const end = common::put_exponent(text + name.size(), l.mass, 10, 4);
-      out.resize(static_cast<std::size_t>(end - out.data()));
-      output_.end_record();
+      output_.end_record(common::put_exponent(text + name.size(), l.mass, 10, 4));
     }
   }
   batch.clear();

@@ -34,18 +34,22 @@ std::string contents(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Writes `count` records of varied lengths, half of them built in place, and
-// returns the bytes the file must hold.
+// Writes `count` records of varied lengths, half of them built in place and
+// now and then one longer than a whole block, and returns the bytes the file
+// must hold.
 std::string write_records(RecordWriter& w, int count) {
   std::string expected;
   for (int i = 0; i < count; ++i) {
-    const std::string record =
-        std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
-    if (i % 2 == 0) {
+    const std::size_t length = i % 49999 == 1 ? 300000
+                               : i % 101 == 3 ? 600
+                                              : static_cast<std::size_t>(i % 97);
+    const std::string record = std::to_string(i) + std::string(length, 'x');
+    if (i % 2 == 0 || record.size() > RecordWriter::kRecordRoom) {
       w.write(record);
     } else {
-      w.start_record().append(record);
-      w.end_record();
+      char* const at = w.room();
+      record.copy(at, record.size());
+      w.end_record(at + record.size());
     }
     expected += record + "\r\n";
   }
