@@ -399,6 +399,26 @@ inline void digits_before(char* end, Unsigned v, int count) {
   if (count == 1) end[-1] = static_cast<char>('0' + v);
 }
 
+// The eight decimal digits of n < 10^8 (leading zeros included), one
+// character per byte, the first in the lowest: n split in halves of four
+// digits, each half in pairs, each pair in digits, every lane at once (the
+// divisions by 10^4, 100 and 10 are multiplications exact for these ranges).
+inline std::uint64_t eight_digits(std::uint32_t n) {
+  const std::uint64_t high = (static_cast<std::uint64_t>(n) * 109951163) >> 40;  // n / 10^4
+  std::uint64_t v = high | ((n - high * 10000) << 32);
+  const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007Fu;  // x / 100
+  v = hundreds | ((v - hundreds * 100) << 16);
+  const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000Fu;  // x / 10
+  v = tens | ((v - tens * 10) << 8);
+  return v + 0x3030303030303030u;
+}
+
+// Eight characters, the first in the lowest byte, stored at `at`.
+inline void put_eight(char* at, std::uint64_t text) {
+  if constexpr (std::endian::native == std::endian::big) text = __builtin_bswap64(text);
+  std::memcpy(at, &text, 8);
+}
+
 // Decimal digits of v (at least one).
 inline int digit_count(std::uint64_t v) {
   int n = 1;
@@ -633,7 +653,7 @@ template <int kDecimals>
 
 template <int kDecimals>
 inline char* put_fixed_short(char* at, float value, int w) {
-  static_assert(kDecimals >= 0 && kDecimals <= 8);  // decimals and halves in 32 bits
+  static_assert(kDecimals >= 0 && kDecimals <= 7);  // the digits in eight characters
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t biased = (bits >> 23) & 0xFFu;
   if (biased >= 130) return put_fixed_rare<kDecimals>(at, value, w);  // 8 or more, or not finite
@@ -644,24 +664,22 @@ inline char* put_fixed_short(char* at, float value, int w) {
   const int k = -(e + kDecimals) < 63 ? -(e + kDecimals) : 63;  // at least 8
   const std::uint64_t units = (n + (std::uint64_t{1} << (k - 1))) >> k;
   constexpr std::uint64_t kScale = kPow10In64[kDecimals];
-  const std::uint64_t whole = units / kScale;  // at most 8
   const int negative = value < 0.0f ? 1 : 0;
   // A lone zero before the point, where a column is free.
-  const int whole_digits = whole != 0 || negative + 2 + kDecimals <= w ? 1 : 0;
+  const int whole_digits = units >= kScale || negative + 2 + kDecimals <= w ? 1 : 0;
   const int length = negative + whole_digits + 1 + kDecimals;
   if (length < w) return put_fixed_rare<kDecimals>(at, value, w);
+  // The whole digit (units are at most 8 * 10^kDecimals) and the decimals,
+  // from the lowest byte.
+  const std::uint64_t digits =
+      eight_digits(static_cast<std::uint32_t>(units)) >> (8 * (7 - kDecimals));
   at[0] = '-';                                       // overwritten when positive
-  at[negative] = static_cast<char>('0' + whole);     // overwritten by the point without it
+  at[negative] = static_cast<char>(digits);          // overwritten by the point without it
   char* const point = at + negative + whole_digits;  // or by the point without it
-  *point = '.';
-  // The decimals in two halves, each in 32-bit arithmetic.
-  const auto decimals = static_cast<std::uint32_t>(units - whole * kScale);
-  constexpr int kLow = kDecimals < 4 ? kDecimals : 4;
-  constexpr auto kLowScale = static_cast<std::uint32_t>(kPow10In64[kLow]);
-  char* const end = point + 1 + kDecimals;
-  digits_before(end, decimals % kLowScale, kLow);
-  digits_before(end - kLow, decimals / kLowScale, kDecimals - kLow);
-  return end;
+  // The point and the decimals in one store (bytes past them are left over
+  // in the room of the field).
+  put_eight(point, (digits & ~std::uint64_t{0xFF}) | '.');
+  return point + 1 + kDecimals;
 }
 
 // Fixed fields of other decimals.

@@ -25,7 +25,8 @@ constexpr int max_exponent_length(int w, int d) {
 }
 
 // The fields written at `at`, which has room for max_fixed_length /
-// max_exponent_length characters; each returns the end of what it wrote.
+// max_exponent_length characters; each returns the end of what it wrote
+// (bytes of the room past it may have been written over).
 char* put_fixed(char* at, float value, int w, int d);
 char* put_exponent(char* at, float value, int w, int d);
 
