@@ -10,6 +10,7 @@
 #include "common/data_file.h"
 #include "common/list_form.h"
 #include "common/number_read.h"
+#include "common/platform.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
 
@@ -365,6 +366,7 @@ CompoundTable::CompoundTable() {
 
 int CompoundTable::append(const Compound& compound) {
   const int index = size();
+  common::populate_before_adding(entries_, static_cast<std::size_t>(index));
   entries_.push_back(compound);
   first_index_.insert(compound.name, index,
                       [&](int i) -> const Name16& { return (*this)[i].name; });
@@ -376,6 +378,7 @@ void AssignmentList::append_or_stop(const Assignment& entry, common::Console& co
     console.err("STOP INCREASE MAXASN");
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
+  common::populate_before_adding(entries_);
   entries_.push_back(entry);
 }
 

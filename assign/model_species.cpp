@@ -4,6 +4,7 @@
 
 #include "common/data_file.h"
 #include "common/list_form.h"
+#include "common/platform.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
 
@@ -43,6 +44,7 @@ int ModelSpeciesTable::find(const Name16& name) const {
 
 int ModelSpeciesTable::append(const Name16& name, float mw) {
   const int index = size();
+  common::populate_before_adding(entries_, static_cast<std::size_t>(index));
   entries_.push_back({name, static_cast<int>(name.length()), mw});
   first_index_.insert(name, index, [&](int i) -> const Name16& { return (*this)[i].name; });
   return index;

@@ -186,7 +186,11 @@ LineReader::LineReader(std::FILE* file, std::string path, std::uint64_t size)
     : file_(file),
       path_(std::move(path)),
       buffer_(new char[kReadChunk + kBlockSlack]),
-      size_(size) {}
+      size_(size) {
+  // The part of the buffer that the file fills, given memory in one call.
+  if (size_ > 0)
+    populate_memory(buffer_.get(), std::min<std::uint64_t>(size_, kReadChunk) + kBlockSlack);
+}
 
 LineReader::~LineReader() {
   std::fclose(file_);

@@ -9,6 +9,9 @@
 // text written by older Windows editors holds it.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -59,6 +62,48 @@ void prepare_process();
 // while it waits for a started program (run_program). std::system_error when
 // the thread cannot be started.
 std::thread start_signal_free_thread(std::function<void()> work);
+
+// Asks the system to give the pages of [begin, begin + bytes) memory now, in
+// one call, instead of one page fault at each page's first write (which is
+// most of what loading a table costs). Only a request: where the system
+// cannot, the pages are given as they are first touched.
+void populate_memory(const void* begin, std::size_t bytes);
+
+// The end of the stretch of elements that populate_before_adding populates
+// when element `at` of an array of `capacity` is about to be added (`at`
+// itself when none begins there): `first` elements (a power of two) from the
+// start, then stretches that double up to 16 * first, then stretches of
+// 16 * first, none past the capacity.
+constexpr std::size_t populated_stretch_end(std::size_t at, std::size_t capacity,
+                                            std::size_t first) {
+  const std::size_t longest = 16 * first;
+  if (at >= capacity || at % first != 0) return at;
+  if (at != 0 && at < longest && !std::has_single_bit(at)) return at;
+  if (at >= longest && at % longest != 0) return at;
+  const std::size_t end = at == 0 ? first : at < longest ? 2 * at : at + longest;
+  return std::min(end, capacity);
+}
+
+// Populates the stretch that begins at element `at` of an array of
+// `capacity` elements of `size` bytes at `data`, if one does.
+void populate_stretch(const void* data, std::size_t at, std::size_t capacity, std::size_t size,
+                      std::size_t first);
+
+// Call before adding an element at the end of `v`, whose room is reserved:
+// the room ahead is populated in stretches that double from about a page to
+// sixteen times that, so a table filled element by element costs a few calls
+// instead of a page fault per page, and no more room is populated than about
+// as much as is filled.
+// `size` is v.size(), where the caller has it already.
+template <typename T>
+void populate_before_adding(const std::vector<T>& v, std::size_t size) {
+  constexpr std::size_t kFirst = std::bit_floor(std::max<std::size_t>(1, 4096 / sizeof(T)));
+  if ((size & (kFirst - 1)) == 0) populate_stretch(v.data(), size, v.capacity(), sizeof(T), kFirst);
+}
+template <typename T>
+void populate_before_adding(const std::vector<T>& v) {
+  populate_before_adding(v, v.size());
+}
 
 // Standard input, output and error pass bytes unchanged (Windows would
 // otherwise add a CR before every LF written).

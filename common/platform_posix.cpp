@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,25 @@ std::thread start_signal_free_thread(std::function<void()> work) {
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     throw;
   }
+}
+
+void populate_memory(const void* begin, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  if (bytes == 0) return;
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(begin) & ~(page - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(begin) + bytes;
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
+}
+
+void populate_stretch(const void* data, std::size_t at, std::size_t capacity, std::size_t size,
+                      std::size_t first) {
+  const std::size_t end = populated_stretch_end(at, capacity, first);
+  if (end > at) populate_memory(static_cast<const char*>(data) + at * size, (end - at) * size);
 }
 
 void binary_standard_streams() {}

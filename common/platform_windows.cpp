@@ -103,6 +103,10 @@ void prepare_process() {}
 
 // Windows sends no signals to threads: a console's Ctrl+C runs a handler
 // thread of its own.
+// Pages are given as they are first touched.
+void populate_memory(const void*, std::size_t) {}
+void populate_stretch(const void*, std::size_t, std::size_t, std::size_t, std::size_t) {}
+
 std::thread start_signal_free_thread(std::function<void()> work) {
   return std::thread(std::move(work));
 }

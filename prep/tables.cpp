@@ -5,6 +5,7 @@
 #include "common/data_file.h"
 #include "common/list_form.h"
 #include "common/number_read.h"
+#include "common/platform.h"
 #include "common/profile_file.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
@@ -100,12 +101,15 @@ void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound
   const int id =
       compound_ids_.insert(compound, new_id, [&](int c) -> const Name16& { return name(c); });
   if (id == new_id) {
+    common::populate_before_adding(compounds_, static_cast<std::size_t>(new_id));
     Compound& c = compounds_.emplace_back();
     c.name = compound;
     c.field_size =
         static_cast<std::uint8_t>(common::put_compound_name_field(compound, c.field.data()));
   }
+  common::populate_before_adding(compound_ids_of_entries_, static_cast<std::size_t>(index));
   compound_ids_of_entries_.push_back(static_cast<CompoundId>(id));
+  common::populate_before_adding(fractions_, static_cast<std::size_t>(index));
   fractions_.push_back(fraction);
 
   // A new run starts whenever the UID differs from the one on the line before.
@@ -117,6 +121,7 @@ void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound
     }
     const int run = static_cast<int>(runs_.size());
     uid_index_.insert(uid_text, run, [&](int r) -> const Name16& { return run_uid(r); });
+    common::populate_before_adding(runs_, static_cast<std::size_t>(run));
     runs_.push_back(Run{UidRange{index, index}, uid_text});
   } else {
     runs_.back().range.last = index;
@@ -168,6 +173,7 @@ void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable&
           run = -1 - static_cast<int>(unassigned_.size());
           unassigned_.push_back(uid);
         }
+        common::populate_before_adding(targets_, static_cast<std::size_t>(position));
         targets_.push_back(Target{key, run});
       }
     }
