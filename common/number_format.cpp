@@ -531,21 +531,80 @@ constexpr std::array<std::uint32_t, 256> kExponentUp = [] {
   return t;
 }();
 
+// What 1PEw.4 needs of a binary exponent, found when the program is
+// compiled: the decimal exponent x0 or x0 + 1 (from the mantissa `up` on),
+// and for each the multiplier of s = 4 - exponent and the shift that takes
+// twice the scaled value from the top 64 bits of the product. Only the
+// binary exponents whose both decimal exponents have a multiplier are held.
+struct ExponentStep {
+  std::array<std::uint64_t, 2> p;
+  std::uint32_t up;
+  std::int8_t x0;
+  std::array<std::uint8_t, 2> shift;
+};
+
+constexpr int decimal_exponent_below(int biased) {
+  return ((biased - 127) * 1233) >> 12;  // x0 of the binary exponent
+}
+constexpr bool has_multiplier(int exponent) {
+  return 4 - exponent >= kLowestScale && 4 - exponent <= kHighestScale;
+}
+constexpr int kFirstStep = [] {
+  int b = 1;
+  while (!has_multiplier(decimal_exponent_below(b))) ++b;
+  return b;
+}();
+constexpr int kLastStep = [] {
+  int b = kFirstStep;
+  while (b + 1 <= 254 && has_multiplier(decimal_exponent_below(b + 1) + 1)) ++b;
+  return b;
+}();
+
+constexpr std::array<ExponentStep, kLastStep - kFirstStep + 1> kExponentSteps = [] {
+  std::array<ExponentStep, kLastStep - kFirstStep + 1> t{};
+  for (int biased = kFirstStep; biased <= kLastStep; ++biased) {
+    ExponentStep& step = t[static_cast<std::size_t>(biased - kFirstStep)];
+    const int e = biased - 150;
+    const int x0 = decimal_exponent_below(biased);
+    step.x0 = static_cast<std::int8_t>(x0);
+    step.up = kExponentUp[static_cast<std::size_t>(biased)];
+    for (int up = 0; up < 2; ++up) {
+      const Multiplier& mult = kMultipliers[static_cast<std::size_t>(4 - (x0 + up) - kLowestScale)];
+      step.p[static_cast<std::size_t>(up)] = mult.p;
+      step.shift[static_cast<std::size_t>(up)] = static_cast<std::uint8_t>(-(e + 1 + mult.b) - 64);
+    }
+  }
+  return t;
+}();
+
+// "E-23" ... "E+22": the exponent parts of the decimal exponents above.
+constexpr int kLowestExponent = 4 - kHighestScale;
+constexpr std::array<std::array<char, 4>, kHighestScale - kLowestScale + 1> kExponentText = [] {
+  std::array<std::array<char, 4>, kHighestScale - kLowestScale + 1> t{};
+  for (int x = kLowestExponent; x <= 4 - kLowestScale; ++x) {
+    const int mag = x < 0 ? -x : x;
+    t[static_cast<std::size_t>(x - kLowestExponent)] = {'E', x < 0 ? '-' : '+',
+                                                        static_cast<char>('0' + mag / 10),
+                                                        static_cast<char>('0' + mag % 10)};
+  }
+  return t;
+}();
+
 // 1PEw.4: five significant digits.
 inline char* put_exponent_4(char* at, float value, int w) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t biased = (bits >> 23) & 0xFFu;
   const auto negative = static_cast<int>(bits >> 31);
-  // Normal numbers only (biased exponent 1 to 254), in a field without blanks.
-  if (biased - 1 >= 254 || w > 10 + negative) return put_exponent_4_rare(at, value, w);
-  const int e = static_cast<int>(biased) - 150;
-  const std::uint32_t m = (bits & 0x7FFFFFu) | 0x800000u;
-  const int exponent = (((e + 23) * 1233) >> 12) + (m >= kExponentUp[biased] ? 1 : 0);
-  const int index = 4 - exponent - kLowestScale;  // of s = 4 - exponent
-  if (static_cast<unsigned>(index) > static_cast<unsigned>(kHighestScale - kLowestScale))
+  // Binary exponents with a step (normal numbers from about 10^-23 to 10^22),
+  // in a field without blanks.
+  if (biased - kFirstStep > static_cast<std::uint32_t>(kLastStep - kFirstStep) || w > 10 + negative)
     return put_exponent_4_rare(at, value, w);
-  const auto digits = static_cast<std::uint32_t>(
-      (doubled_scaled(m, e, kMultipliers[static_cast<std::size_t>(index)]) + 1) >> 1);
+  const ExponentStep& step = kExponentSteps[biased - kFirstStep];
+  const std::uint32_t m = (bits & 0x7FFFFFu) | 0x800000u;
+  const std::size_t up = m >= step.up ? 1 : 0;
+  const int exponent = step.x0 + static_cast<int>(up);
+  const auto high64 = static_cast<std::uint64_t>((static_cast<U128>(m) * step.p[up]) >> 64);
+  const auto digits = static_cast<std::uint32_t>(((high64 >> step.shift[up]) + 1) >> 1);
   // Text: [-]d.ddddE+dd
   char* const lead = at + negative;
   const std::uint32_t high = digits / 10000;
@@ -556,10 +615,8 @@ inline char* put_exponent_4(char* at, float value, int w) {
   lead[1] = '.';
   std::memcpy(lead + 2, &kDigitPairs[2 * pair1], 2);
   std::memcpy(lead + 4, &kDigitPairs[2 * (low - pair1 * 100)], 2);
-  lead[6] = 'E';
-  lead[7] = exponent < 0 ? '-' : '+';
-  const int mag = exponent < 0 ? -exponent : exponent;
-  std::memcpy(lead + 8, &kDigitPairs[static_cast<std::size_t>(2 * mag)], 2);
+  std::memcpy(lead + 6, kExponentText[static_cast<std::size_t>(exponent - kLowestExponent)].data(),
+              4);
   return lead + 10;
 }
 

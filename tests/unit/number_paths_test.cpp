@@ -63,8 +63,9 @@ std::vector<float> sample_floats(std::size_t count) {
 
 TEST(NumberPaths, FixedFieldsMatchTheGeneralPath) {
   for (const float v : sample_floats(60000)) {
-    for (const auto& [w, d] : {std::pair{9, 7}, std::pair{7, 4}, std::pair{1, 0}, std::pair{6, 2},
-                               std::pair{12, 10}, std::pair{15, 12}, std::pair{20, 13}}) {
+    for (const auto& [w, d] :
+         {std::pair{9, 7}, std::pair{7, 4}, std::pair{12, 4}, std::pair{15, 7}, std::pair{1, 0},
+          std::pair{6, 2}, std::pair{12, 10}, std::pair{15, 12}, std::pair{20, 13}}) {
       std::string fast;
       std::string exact;
       append_fixed(fast, v, w, d);
