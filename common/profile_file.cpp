@@ -1,8 +1,13 @@
 #include "common/profile_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/number_format.h"
 #include "common/number_read.h"
@@ -67,6 +72,59 @@ void put_name(Name16& name, const char* text, std::size_t n, std::size_t readabl
       (plain_scan::eight_columns(text + 8) & keep_high) | (kBlanks & ~keep_high);
   std::memcpy(name.data(), &low, 8);
   std::memcpy(name.data() + 8, &high, 8);
+}
+
+// How many of the 16 columns at `text` begin the line's name: n when the
+// first n (at least one) are word characters and the rest blanks, so that the
+// 16 columns are the name as the line's first field gives it; 0 for any
+// other columns (a tab, comma, quote or "!" among them, a blank first or
+// inside the name).
+#if defined(__SSE2__)
+int written_name_length(const char* text) {
+  const __m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const auto equal = [&](char c) { return _mm_cmpeq_epi8(columns, _mm_set1_epi8(c)); };
+  const int blanks = _mm_movemask_epi8(equal(' '));
+  const int others = _mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(equal('\t'), equal(',')),
+                   _mm_or_si128(_mm_or_si128(equal('\''), equal('"')), equal('!'))));
+  if (others != 0) return 0;
+  if (blanks == 0) return 16;
+  const int n = std::countr_zero(static_cast<unsigned>(blanks));
+  return n > 0 && blanks == ((0xFFFF << n) & 0xFFFF) ? n : 0;
+}
+#else
+int written_name_length(const char* text) {
+  int n = 0;
+  while (n < 16 && scan_kind(text[n]) == ScanKind::kWord) ++n;
+  if (n == 0) return 0;
+  for (int i = n; i < 16; ++i)
+    if (text[i] != ' ') return 0;
+  return n;
+}
+#endif
+
+// The line as the writer writes it for a name that needs no quotes: the name
+// blank padded to 16 columns, then the mass word at column 17, or at column
+// 18 after a name of 16 characters and one blank. Returns false, having set
+// nothing, for any other line.
+bool split_written_compound_line(std::string_view line, CompoundLine& out) {
+  constexpr int kNameColumns = static_cast<int>(Name16::width());
+  if (line.size() < kNameColumns + 2) return false;
+  const char* const text = line.data();
+  const int name_length = written_name_length(text);
+  if (name_length == 0) return false;
+  int mass_start = kNameColumns;
+  if (name_length == kNameColumns) {
+    if (text[kNameColumns] != ' ') return false;
+    ++mass_start;
+  }
+  if (scan_kind(text[mass_start]) != ScanKind::kWord) return false;
+  const int walk = static_cast<int>(std::min<std::size_t>(line.size(), kFieldScanColumns));
+  const FieldNumber<float> mass = mass_at(text, mass_start, walk);
+  std::memcpy(out.name.data(), text, Name16::width());
+  out.mass = mass.value;
+  out.mass_error = mass.error != 0;
+  return true;
 }
 
 // The usual compound line, split in one pass over its scanned columns as
@@ -136,7 +194,8 @@ ProfileName read_profile_name(std::string_view line, bool with_file, int file_wi
 }
 
 bool split_compound_line(std::string_view line, CompoundLine& out) {
-  return split_usual_compound_line(line, out) || split_in_general(line, out);
+  return split_written_compound_line(line, out) || split_usual_compound_line(line, out) ||
+         split_in_general(line, out);
 }
 
 NextLine next_compound_line(LineReader& file, CompoundLine& out) {

@@ -188,6 +188,31 @@ TEST(CompoundLineReader, RandomLinesSplitAsTheGeneralScanDoes) {
   EXPECT_GT(usual, 10000);
 }
 
+TEST(CompoundLineReader, WrittenLinesSplitAsTheGeneralScanDoes) {
+  // Lines in the writer's columns (a name padded to 16 columns, the mass
+  // after it), then the same with one column changed: a blank, tab, comma,
+  // quote or "!" inside the name or where the mass begins, control and
+  // 8-bit characters, a name that runs into the mass.
+  std::mt19937 random(1612);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const std::string_view name_chars = "AZ09-.#+*()\x01\xE9_";
+  const std::string_view changes = " \t,'\"!A5.-";
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    const std::size_t length = 1 + pick(16);
+    for (std::size_t c = 0; c < length; ++c) line += name_chars[pick(name_chars.size())];
+    line.resize(16, ' ');
+    if (length == 16) line += ' ';
+    char mass[32];
+    const double magnitude = static_cast<double>(random()) * std::pow(10.0, double(pick(24)) - 18);
+    std::snprintf(mass, sizeof mass, "%.4E", pick(4) == 0 ? -magnitude : magnitude);
+    line += mass;
+    if (pick(4) == 0) line += pick(2) == 0 ? " 7" : "!";
+    if (round % 2 == 1) line[pick(18)] = changes[pick(changes.size())];
+    expect_split_as_in_general(line);
+  }
+}
+
 TEST(CompoundLineReader, WalksAProfileOfAFile) {
   const auto path = std::filesystem::temp_directory_path() / "profile_file_test.obx";
   std::ofstream(path, std::ios::binary) << "header text\r\n.\r\n! comment\r\n ETHANE 1\r\nETHANE "
