@@ -102,10 +102,11 @@ bool is_line_start(const char* p) {
 }
 
 #if defined(__SSE2__)
-// Sixteen places at a time: the byte before each and the byte itself. The
-// line starts are summed in byte counters, added up every 255 blocks; the
-// last one is looked for only when no line begins with `first`. The buffer
-// has room for a block read past its end; places there do not count.
+// Sixteen places at a time: the byte before each and the byte itself; four
+// blocks at a time while none of them holds a line beginning with `first`.
+// The line starts are summed in byte counters, added up every 252 blocks;
+// the last one is looked for only when no line begins with `first`. The
+// buffer has room for a block read past its end; places there do not count.
 LineStartScan find_line_beginning_with(const char* begin, const char* stop, char first) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
@@ -121,13 +122,34 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
     counters = zero;
     blocks_counted = 0;
   };
-  for (const char* p = begin + 1; p < stop; p += 16) {
+  // The line starts among the sixteen places from p (all ones where one is).
+  const auto starts_at = [&](const char* p) {
     const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i starts =
-        _mm_or_si128(_mm_cmpeq_epi8(before, lf),
-                     _mm_andnot_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(before, cr)));
-    const __m128i hits = _mm_and_si128(starts, _mm_cmpeq_epi8(here, wanted));
+    return _mm_or_si128(_mm_cmpeq_epi8(before, lf),
+                        _mm_andnot_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(before, cr)));
+  };
+  const auto wanted_at = [&](const char* p) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted);
+  };
+  const char* p = begin + 1;
+  while (stop - p >= 64) {
+    const __m128i s0 = starts_at(p);
+    const __m128i s1 = starts_at(p + 16);
+    const __m128i s2 = starts_at(p + 32);
+    const __m128i s3 = starts_at(p + 48);
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(s0, wanted_at(p)), _mm_and_si128(s1, wanted_at(p + 16))),
+        _mm_or_si128(_mm_and_si128(s2, wanted_at(p + 32)), _mm_and_si128(s3, wanted_at(p + 48))));
+    if (_mm_movemask_epi8(hits) != 0) break;  // the blocks are looked at one by one below
+    counters = _mm_add_epi8(counters, _mm_add_epi8(_mm_add_epi8(s0, s1), _mm_add_epi8(s2, s3)));
+    blocks_counted += 4;
+    if (blocks_counted > 251) add_counters();
+    p += 64;
+  }
+  for (; p < stop; p += 16) {
+    const __m128i starts = starts_at(p);
+    const __m128i hits = _mm_and_si128(starts, wanted_at(p));
     auto hit_bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
     if (stop - p < 16 || hit_bits != 0) {
       auto start_bits = static_cast<unsigned>(_mm_movemask_epi8(starts));
@@ -149,8 +171,8 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
     if (++blocks_counted == 255) add_counters();
   }
   add_counters();
-  for (const char* p = stop - 1; p > begin; --p)
-    if (is_line_start(p)) return {p, lines};
+  for (const char* q = stop - 1; q > begin; --q)
+    if (is_line_start(q)) return {q, lines};
   return {begin, lines};
 }
 #else
