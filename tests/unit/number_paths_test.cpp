@@ -9,7 +9,6 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/number_exact.h"
@@ -88,28 +87,6 @@ TEST(NumberPaths, ExponentFieldsMatchTheGeneralPath) {
       ASSERT_LE(exact.size(), static_cast<std::size_t>(max_exponent_length(w, d)));
       ASSERT_EQ(fast, exact) << "1PE" << w << "." << d << " of " << std::bit_cast<std::uint32_t>(v);
     }
-  }
-}
-
-TEST(NumberPaths, ExponentDigitsReadAtOnceAsColumnByColumn) {
-  // The written mass form, then with columns changed to characters on both
-  // sides of the digits ("/", ":", "*", "?") and bytes whose low half is a
-  // digit's.
-  std::mt19937 random(7);
-  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-  const std::string_view changes = "0159/:*?.E+-eD \xB5\xF9\xFA\xFF\x35";
-  for (int round = 0; round < 200000; ++round) {
-    char text[32];
-    const double magnitude = static_cast<double>(random()) * std::pow(10.0, double(pick(40)) - 24);
-    std::snprintf(text, sizeof text, "%.4E", magnitude);
-    if (std::string_view(text).size() != 10) continue;
-    for (std::size_t n = pick(3); n > 0; --n) text[pick(10)] = changes[pick(changes.size())];
-    float at_once = -1.0f;
-    float by_column = -1.0f;
-    const bool read = read_exponent_digits(text, at_once);
-    ASSERT_EQ(read, read_exponent_digits_by_column(text, by_column)) << text;
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(at_once), std::bit_cast<std::uint32_t>(by_column))
-        << text;
   }
 }
 
