@@ -48,31 +48,15 @@ void ProfileAssigner::add(const Name16& compound, float m) {
   if (!std::isfinite(m)) illegal_mass(compound);
   p_.input_wt = p_.input_wt + m;
   ++p_.compounds;
-  // The special names, told apart by their first letter so that most
-  // compounds pass with one test.
-  switch (compound.data()[0]) {
-    case 'N':
-      if (named(compound, "NONVOL ")) {
-        p_.nv_frc = p_.nv_frc + m;
-        return;
-      }
-      if (named(compound, "NOASN ")) {
-        p_.unk_frc = p_.unk_frc + m;
-        return;
-      }
-      break;
-    case 'U':
-      if (named(compound, "UNKNOWN ")) {
-        p_.unk_frc = p_.unk_frc + m;
-        return;
-      }
-      break;
-    case 'I':
-      if (named(compound, "INERT ")) inert_named();
-      break;
-    default:
-      break;
+  if (named(compound, "NONVOL ")) {
+    p_.nv_frc = p_.nv_frc + m;
+    return;
   }
+  if (named(compound, "NOASN ") || named(compound, "UNKNOWN ")) {
+    p_.unk_frc = p_.unk_frc + m;
+    return;
+  }
+  if (named(compound, "INERT ")) inert_named();
   const int index = tables_.compounds.find(compound);
   if (index < 0) not_found(compound);
   const Compound& c = tables_.compounds[index];
