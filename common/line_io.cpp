@@ -14,15 +14,16 @@
 #endif
 
 #include "common/background_writer.h"
+#include "common/line_scan.h"
 #include "common/platform.h"
+#include "common/text_lines.h"
 
 namespace common {
 namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
-// Bytes after a read buffer that a scan may read (and ignore): a block of
-// line_end.
-constexpr std::size_t kBlockSlack = 16;
+// Bytes after a read buffer that a scan may read (and ignore).
+constexpr std::size_t kBlockSlack = kScanSlack;
 constexpr std::size_t kWriteChunk = 1 << 16;
 // Blocks written in the background are larger: fewer hand-overs between the
 // threads, and still a bounded amount held (two blocks).
@@ -49,44 +50,6 @@ std::string reason(int err) {
   return std::strerror(err);
 }
 
-// The first LF or CR in [begin, stop), or stop.
-#if defined(__SSE2__)
-// Sixteen bytes at a time. The buffer has room for a block read past its
-// end; a terminator found there does not count.
-const char* line_end(const char* begin, const char* stop) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (const char* p = begin; p < stop; p += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int hit =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
-    if (hit != 0) {
-      const char* at = p + std::countr_zero(static_cast<unsigned>(hit));
-      return at < stop ? at : stop;
-    }
-  }
-  return stop;
-}
-#else
-// Vector scans (memchr) over windows of a few hundred bytes: the LF first,
-// then a CR before it; the window keeps a file of lone CRs from scanning far
-// ahead on every line.
-const char* line_end(const char* begin, const char* stop) {
-  constexpr std::size_t kWindow = 256;
-  const auto size = static_cast<std::size_t>(stop - begin);
-  for (std::size_t at = 0; at < size; at += kWindow) {
-    const char* window = begin + at;
-    const std::size_t n = std::min(kWindow, size - at);
-    const auto* lf = static_cast<const char*>(std::memchr(window, '\n', n));
-    const std::size_t before_lf = lf != nullptr ? static_cast<std::size_t>(lf - window) : n;
-    const auto* cr = static_cast<const char*>(std::memchr(window, '\r', before_lf));
-    if (cr != nullptr) return cr;
-    if (lf != nullptr) return lf;
-  }
-  return stop;
-}
-#endif
-
 // The lines after the one at `begin`, as far as [begin, stop) shows them: the
 // start of the first that begins with `first`, or else of the last (which
 // may go on past stop), and how many lines end before it. A line begins
@@ -107,6 +70,9 @@ bool is_line_start(const char* p) {
 // The line starts are summed in byte counters, added up every 252 blocks;
 // the last one is looked for only when no line begins with `first`. The
 // buffer has room for a block read past its end; places there do not count.
+// Without kFindFirst, `first` is not looked for: the scan counts the lines
+// and gives the start of the last.
+template <bool kFindFirst>
 LineStartScan find_line_beginning_with(const char* begin, const char* stop, char first) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
@@ -130,6 +96,7 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
                         _mm_andnot_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(before, cr)));
   };
   const auto wanted_at = [&](const char* p) {
+    if constexpr (!kFindFirst) return zero;
     return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted);
   };
   const char* p = begin + 1;
@@ -176,13 +143,14 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
   return {begin, lines};
 }
 #else
+template <bool kFindFirst>
 LineStartScan find_line_beginning_with(const char* begin, const char* stop, char first) {
   LineStartScan scan{begin, 0};
   for (const char* p = begin + 1; p < stop; ++p) {
     if (is_line_start(p)) {
       ++scan.lines_ended;
       scan.start = p;
-      if (*p == first) break;
+      if (kFindFirst && *p == first) break;
     }
   }
   return scan;
@@ -337,13 +305,53 @@ bool LineReader::skip_past_line_beginning_with(char first, std::size_t max_width
     const char* const begin = buffer_.get() + pos_;
     const char* const stop = buffer_.get() + end_;
     if (begin < stop && *begin != first) {
-      const LineStartScan scan = find_line_beginning_with(begin, stop, first);
+      const LineStartScan scan = find_line_beginning_with<true>(begin, stop, first);
       line_number_ += scan.lines_ended;
       pos_ = static_cast<std::size_t>(scan.start - buffer_.get());
     }
     if (!next_view(line, max_width)) return false;
     if (!line.empty() && line[0] == first) return true;
   }
+}
+
+LineReader::CopyEnd LineReader::copy_past_line_beginning_with(char first, std::size_t max_width,
+                                                              TextBuffer& out, std::size_t limit) {
+  std::string_view line;
+  for (;;) {
+    if (out.size() >= limit) return CopyEnd::kLimit;
+    // The lines complete in the buffer before the one looked for are copied
+    // as they stand; the one the scan stops at is read as next_view reads it,
+    // and copied cut to the width, with a line feed, unless it is the one.
+    const char* const begin = buffer_.get() + pos_;
+    const char* const stop = buffer_.get() + end_;
+    if (begin < stop && *begin != first) {
+      const LineStartScan scan = find_line_beginning_with<true>(begin, stop, first);
+      line_number_ += scan.lines_ended;
+      out.append(begin, static_cast<std::size_t>(scan.start - begin));
+      pos_ = static_cast<std::size_t>(scan.start - buffer_.get());
+    }
+    if (!next_view(line, max_width)) return CopyEnd::kEndOfFile;
+    if (!line.empty() && line[0] == first) return CopyEnd::kLineFound;
+    out.append_line(line);
+  }
+}
+
+std::size_t LineReader::copy_lines(std::size_t max_width, TextBuffer& out, std::size_t limit) {
+  const std::size_t before = line_number_;
+  std::string_view line;
+  while (out.size() < limit) {
+    const char* const begin = buffer_.get() + pos_;
+    const char* const stop = buffer_.get() + end_;
+    if (begin < stop) {
+      const LineStartScan scan = find_line_beginning_with<false>(begin, stop, '\0');
+      line_number_ += scan.lines_ended;
+      out.append(begin, static_cast<std::size_t>(scan.start - begin));
+      pos_ = static_cast<std::size_t>(scan.start - buffer_.get());
+    }
+    if (!next_view(line, max_width)) break;
+    out.append_line(line);
+  }
+  return line_number_ - before;
 }
 
 LineLocation LineReader::location(std::string_view line) const {

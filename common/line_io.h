@@ -19,6 +19,8 @@
 
 namespace common {
 
+class TextBuffer;
+
 // A read, write, create or close that failed, with the operation ("cannot
 // write"), the file and the reason: "<operation> <file>: <reason>".
 class IoFailure : public std::runtime_error {
@@ -63,6 +65,16 @@ class LineReader {
   // (as next_view would, counting them), without handing each one out; false
   // when the file ends first.
   bool skip_past_line_beginning_with(char first, std::size_t max_width);
+  // The same, but the records before that one are copied to `out`, as text
+  // that TextLines reads back as the same records (cut to max_width), until
+  // `out` holds at least `limit` bytes: the copy then stops after a whole
+  // record, before the next is read.
+  enum class CopyEnd { kLineFound, kEndOfFile, kLimit };
+  CopyEnd copy_past_line_beginning_with(char first, std::size_t max_width, TextBuffer& out,
+                                        std::size_t limit);
+  // Copies whole records to `out` in the same way until it holds at least
+  // `limit` bytes or the file ends; returns the number of records copied.
+  std::size_t copy_lines(std::size_t max_width, TextBuffer& out, std::size_t limit);
   const std::string& path() const { return path_; }
   // Lines returned so far.
   std::size_t line_number() const { return line_number_; }

@@ -13,6 +13,7 @@
 #include "common/line_io.h"
 #include "common/number_read.h"
 #include "common/run_end.h"
+#include "common/text_lines.h"
 
 namespace common {
 namespace {
@@ -437,39 +438,42 @@ TEST_F(LineReading, ViewsOfLinesMatchTheCopiedLines) {
   EXPECT_FALSE(lone_cr->next_view(view, 250));
 }
 
-TEST_F(LineReading, SkippingToALineBeginningWithAPointMatchesReadingLineByLine) {
-  // Random lines of points, letters and blanks with every terminator (a CR
-  // LF split at the end of a read chunk and lines longer than a chunk among
-  // them), with and without a last terminator. Skipping to the next line
-  // that begins with a point and then reading a few lines must see what
-  // reading line by line sees: the same results, line numbers, byte counts
-  // and lines after it.
+// Random lines of points, letters and blanks with every terminator (a CR LF
+// split at the end of a read chunk and lines longer than a chunk among them),
+// with and without a last terminator. In odd rounds, lines beginning with a
+// point are rare: scans then run to the ends of the chunks.
+std::string random_point_lines(std::mt19937& rnd, int round) {
   constexpr std::size_t kChunk = 65536;
-  std::mt19937 rnd(5);
   const std::string ends[] = {"\n", "\r\n", "\r"};
+  std::string bytes;
+  const std::size_t size = 1000 + rnd() % 300000;
+  while (bytes.size() < size) {
+    std::size_t length = rnd() % 30;
+    if (rnd() % 4000 == 0) length = kChunk + rnd() % 1000;
+    for (std::size_t i = 0; i < length; ++i) bytes.push_back(".a ."[rnd() % 4]);
+    if (length > 0 && bytes[bytes.size() - length] == '.' && round % 2 == 1 && rnd() % 300 != 0)
+      bytes[bytes.size() - length] = 'a';
+    if (rnd() % 3 != 0) bytes += ends[rnd() % 3];
+  }
+  // Terminators and points at the ends of the first chunks.
+  const char* at_chunk_end[] = {"\r\n.", "\r.", "\n.", "\r\r", "a\r\n"};
+  for (std::size_t c = 1; c * kChunk + 2 < bytes.size(); ++c) {
+    const char* put = at_chunk_end[rnd() % 5];
+    bytes.replace(c * kChunk - 1 - rnd() % 2, std::strlen(put), put);
+  }
+  if (round % 4 < 2 && !bytes.ends_with('\n')) bytes += "\n";
+  return bytes;
+}
+
+TEST_F(LineReading, SkippingToALineBeginningWithAPointMatchesReadingLineByLine) {
+  // Skipping to the next line that begins with a point and then reading a
+  // few lines must see what reading line by line sees: the same results, line
+  // numbers, byte counts and lines after it.
+  std::mt19937 rnd(5);
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
-    std::string bytes;
-    const std::size_t size = 1000 + rnd() % 300000;
-    while (bytes.size() < size) {
-      std::size_t length = rnd() % 30;
-      if (rnd() % 4000 == 0) length = kChunk + rnd() % 1000;
-      for (std::size_t i = 0; i < length; ++i) bytes.push_back(".a ."[rnd() % 4]);
-      // Lines beginning with a point are rare in half the rounds: the scan
-      // then runs to the ends of the chunks.
-      if (length > 0 && bytes[bytes.size() - length] == '.' && round % 2 == 1 && rnd() % 300 != 0)
-        bytes[bytes.size() - length] = 'a';
-      if (rnd() % 3 != 0) bytes += ends[rnd() % 3];
-    }
-    // Terminators and points at the ends of the first chunks.
-    const char* at_chunk_end[] = {"\r\n.", "\r.", "\n.", "\r\r", "a\r\n"};
-    for (std::size_t c = 1; c * kChunk + 2 < bytes.size(); ++c) {
-      const char* put = at_chunk_end[rnd() % 5];
-      bytes.replace(c * kChunk - 1 - rnd() % 2, std::strlen(put), put);
-    }
-    if (round % 4 < 2 && !bytes.ends_with('\n')) bytes += "\n";
-    const std::string path = file("p" + std::to_string(round) + ".txt", bytes);
-
+    const std::string path =
+        file("p" + std::to_string(round) + ".txt", random_point_lines(rnd, round));
     auto lines = LineReader::open(path);
     auto skips = LineReader::open(path);
     std::string_view line;
@@ -494,6 +498,70 @@ TEST_F(LineReading, SkippingToALineBeginningWithAPointMatchesReadingLineByLine) 
       }
     }
   }
+}
+
+TEST_F(LineReading, CopiedRecordsReadBackAsTheRecordsOfTheFile) {
+  // Records copied to memory, up to a line beginning with a point or in
+  // pieces of a few bytes to a few chunks, read back through TextLines as the
+  // same records with the same line numbers; the reader goes on after them
+  // as reading line by line would.
+  std::mt19937 rnd(7);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const std::string path =
+        file("c" + std::to_string(round) + ".txt", random_point_lines(rnd, round));
+    auto lines = LineReader::open(path);
+    auto copies = LineReader::open(path);
+    std::string_view line;
+    std::string_view copied;
+    TextBuffer text;
+    for (bool more = true; more;) {
+      text.clear();
+      const std::size_t limit = rnd() % 2 == 0 ? 1 + rnd() % 300 : 1 + rnd() % 200000;
+      const std::size_t base = copies->line_number();
+      const bool to_point = round % 3 != 2;
+      LineReader::CopyEnd end = LineReader::CopyEnd::kEndOfFile;
+      std::size_t copied_lines = 0;
+      if (to_point) {
+        end = copies->copy_past_line_beginning_with('.', 250, text, limit);
+      } else {
+        copied_lines = copies->copy_lines(250, text, limit);
+        // Short of the limit only at the end of the file.
+        end = text.size() >= limit ? LineReader::CopyEnd::kLimit : LineReader::CopyEnd::kEndOfFile;
+      }
+      TextLines back(text);
+      while (back.next_view(copied, 250)) {
+        ASSERT_TRUE(lines->next_view(line, 250));
+        if (to_point) {
+          ASSERT_FALSE(!line.empty() && line[0] == '.');
+        }
+        ASSERT_EQ(copied, line) << "line " << lines->line_number();
+        ASSERT_EQ(base + back.line_number(), lines->line_number());
+      }
+      if (!to_point) {
+        ASSERT_EQ(copied_lines, back.line_number());
+      }
+      if (end == LineReader::CopyEnd::kLineFound) {
+        ASSERT_TRUE(lines->next_view(line, 250));
+        ASSERT_EQ(line[0], '.');
+      } else if (end == LineReader::CopyEnd::kLimit) {
+        ASSERT_GE(text.size(), limit);
+      } else {
+        ASSERT_FALSE(lines->next_view(line, 250));
+        more = false;
+      }
+      ASSERT_EQ(copies->line_number(), lines->line_number());
+      ASSERT_EQ(copies->bytes_read(), lines->bytes_read()) << "line " << lines->line_number();
+    }
+    EXPECT_FALSE(copies->next_view(copied, 250));
+  }
+  // Lines in memory end as in a file: a lone CR, CR LF, LF, or the text's end.
+  TextBuffer text;
+  text.append(std::string_view("a\rb\r\nc\n\r\rlast"));
+  TextLines back(text);
+  std::vector<std::string> got;
+  for (std::string_view l; back.next_view(l, 250);) got.emplace_back(l);
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "", "", "last"}));
 }
 
 using RecordWriting = TempDir;
