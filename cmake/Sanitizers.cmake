@@ -5,6 +5,12 @@ if(QT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer, for the threads that share a run's work.
+if(QT_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Coverage instrumentation for the fuzz targets (clang++ with libFuzzer).
 if(QT_FUZZ)
   # A fuzz run stops at the first sanitizer report.
