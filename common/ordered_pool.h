@@ -32,6 +32,14 @@
 
 namespace common {
 
+// Worker threads for a run's pool: one per core the system reports, at least
+// two (so that two cores share the work where the system does not tell) and
+// at most eight (past which the delivering thread's writing is the limit).
+inline int pool_workers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores == 0 ? 2 : static_cast<int>(cores), 2, 8);
+}
+
 template <class Slot>
 class OrderedPool {
  public:
