@@ -157,10 +157,15 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
 }
 #endif
 
+// 0, or the errno value of a write that failed.
+int write_or_error(std::FILE* f, std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : errno;
+}
+
 void write_all(std::FILE* f, std::string_view bytes, const char* what) {
-  if (bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-    throw IoFailure("cannot write", what, reason(errno));
+  if (const int error = write_or_error(f, bytes))
+    throw IoFailure("cannot write", what, reason(error));
 }
 
 }  // namespace
@@ -435,7 +440,7 @@ RecordWriter::RecordWriter(std::FILE* file, std::string path, bool may_go_backgr
 RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
   try {
-    if (end_background() == 0) write_all(file_, block_.view(), path_.c_str());
+    if (end_background() == 0 && failed_ == 0) write_all(file_, block_.view(), path_.c_str());
   } catch (const IoFailure&) {
   }
   std::fclose(file_);
@@ -470,6 +475,7 @@ void RecordWriter::flush_block() {
     if (const int error = background_->hand_over(block_))
       throw IoFailure("cannot write", path_, reason(error));
   } else {
+    if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
     write_all(file_, block_.view(), path_.c_str());
     block_.clear();
   }
@@ -487,6 +493,26 @@ void RecordWriter::write(std::string_view record) {
   end_record(at + record.size());
 }
 
+void RecordWriter::write_records(std::string_view records) {
+  if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
+  if (records.size() >= block_size_ && !background_ && !may_go_background_) {
+    // What the block holds, then the records from where they are.
+    failed_ = write_or_error(file_, block_.view());
+    if (failed_ == 0) block_.clear();
+    if (failed_ == 0) failed_ = write_or_error(file_, records);
+    if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
+    return;
+  }
+  while (!records.empty()) {
+    const std::size_t held = block_.size();
+    const std::size_t n = std::min(records.size(), held < block_size_ ? block_size_ - held : 0);
+    std::memcpy(block_.end(), records.data(), n);
+    block_.set_end(block_.end() + n);
+    records.remove_prefix(n);
+    if (block_.size() >= block_size_) flush_block();
+  }
+}
+
 void RecordWriter::close() {
   if (file_ == nullptr) return;
   std::FILE* f = file_;
@@ -495,6 +521,7 @@ void RecordWriter::close() {
     // After a failed write nothing more goes to the file; the failure is
     // reported again here, as it would be by a write that failed once more.
     if (const int error = end_background()) throw IoFailure("cannot write", path_, reason(error));
+    if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
     write_all(f, block_.view(), path_.c_str());
   } catch (...) {
     std::fclose(f);

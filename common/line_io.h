@@ -142,9 +142,13 @@ class RecordWriter {
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   void write(std::string_view record);  // appends CR LF
+  // Whole records, each already ended by CR LF (a RecordBuffer's). Records
+  // that fill a block or more are written from where they are, without a
+  // copy, when this thread writes the file's blocks.
+  void write_records(std::string_view records);
 
   // The most characters of a record built in place.
-  static constexpr std::size_t kRecordRoom = 510;
+  static constexpr std::size_t kRecordRoom = common::kRecordRoom;
   // A record built in place: write its text (at most kRecordRoom characters)
   // from room(), in the writer's own block, then call end_record with the
   // end of what was written; it appends CR LF.
@@ -177,6 +181,7 @@ class RecordWriter {
   std::size_t block_size_;                        // a full block is written
   bool may_go_background_;                        // allowed, a plain file, not tried yet
   std::unique_ptr<BackgroundWriter> background_;  // once the first block is full
+  int failed_ = 0;  // the errno value of a write of records in place that failed
 };
 
 // The console of a run: records for standard output and standard error.

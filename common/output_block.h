@@ -4,12 +4,17 @@
 // swapping, so neither copies the other's bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
 
 namespace common {
+
+// The most characters of a record built in place (RecordWriter, RecordBuffer).
+inline constexpr std::size_t kRecordRoom = 510;
 
 class OutputBlock {
  public:
@@ -45,6 +50,47 @@ class OutputBlock {
   std::unique_ptr<char[]> data_;
   char* end_ = nullptr;
   std::size_t capacity_ = 0;
+};
+
+// Records built in memory, each ended by CR LF, for a writer to take whole
+// later (RecordWriter::write_records). Built in place as in a RecordWriter:
+// write a record's text (at most kRecordRoom characters) from room(), then
+// call end_record with its end. Keeps its room when cleared.
+class RecordBuffer {
+ public:
+  char* room() {
+    if (static_cast<std::size_t>(block_.room_end() - block_.end()) < kRecordRoom + 2) grow(0);
+    return block_.end();
+  }
+  void end_record(char* end) {
+    end[0] = '\r';
+    end[1] = '\n';
+    block_.set_end(end + 2);
+  }
+  void write(std::string_view record) {
+    if (static_cast<std::size_t>(block_.room_end() - block_.end()) < record.size() + 2)
+      grow(record.size() + 2);
+    char* at = block_.end();
+    if (!record.empty()) std::memcpy(at, record.data(), record.size());
+    end_record(at + record.size());
+  }
+  std::string_view view() const { return block_.view(); }
+  bool empty() const { return block_.capacity() == 0 || block_.empty(); }
+  void clear() {
+    if (block_.capacity() > 0) block_.clear();
+  }
+
+ private:
+  // Room for `record` more bytes as well as a record built in place.
+  void grow(std::size_t record) {
+    const std::size_t held = block_.capacity() == 0 ? 0 : block_.size();
+    const std::size_t needed = held + std::max(record, kRecordRoom + 2);
+    OutputBlock larger(std::max({needed, 2 * block_.capacity(), std::size_t{4096}}));
+    if (held > 0) std::memcpy(larger.end(), block_.view().data(), held);
+    larger.set_end(larger.end() + held);
+    block_ = std::move(larger);
+  }
+  OutputBlock block_;
 };
 
 }  // namespace common

@@ -70,7 +70,72 @@ TEST_F(RecordWriterTest, LargeOutputsKeepEveryRecordInOrder) {
   EXPECT_EQ(contents("dropped.txt"), expected);
 }
 
+// Records made elsewhere and handed over whole (RecordWriter::write_records)
+// between records written one by one: pieces smaller than a block are copied
+// into it, larger ones written from where they are; the file holds every
+// record in order either way.
+std::string write_pieces(RecordWriter& w, int pieces) {
+  std::string expected;
+  RecordBuffer piece;
+  for (int p = 0; p < pieces; ++p) {
+    const std::string single = "single " + std::to_string(p);
+    w.write(single);
+    expected += single + "\r\n";
+    piece.clear();
+    const int records = p % 7 == 0 ? 9000 : p % 3 == 0 ? 0 : p * 13 % 500;
+    for (int r = 0; r < records; ++r) {
+      char* const at = piece.room();
+      const int n = std::snprintf(at, 40, "%d.%d", p, r);
+      piece.end_record(at + n);
+    }
+    w.write_records(piece.view());
+    expected += piece.view();
+  }
+  return expected;
+}
+
+TEST_F(RecordWriterTest, RecordsHandedOverWholeKeepTheirPlace) {
+  for (const auto writing : {RecordWriter::BlockWriting::kCallerThread,
+                             RecordWriter::BlockWriting::kBackgroundWhenLarge}) {
+    auto w = RecordWriter::create("pieces.txt", writing);
+    const std::string expected = write_pieces(*w, 120);
+    w->close();
+    EXPECT_TRUE(contents("pieces.txt") == expected);
+  }
+}
+
 #ifndef _WIN32
+// Records handed over whole that a file-size limit cuts: the failure is
+// reported at once and again at close, and the file keeps what was written,
+// up to the limit.
+TEST_F(RecordWriterTest, FailedWriteOfRecordsHandedOverWhole) {
+  auto full = RecordWriter::create("full.txt", RecordWriter::BlockWriting::kCallerThread);
+  const std::string all = write_pieces(*full, 120);
+  full->close();
+  constexpr rlim_t kLimit = 300 * 1024;
+  ASSERT_GT(all.size(), kLimit + 100000);
+
+  FileSizeLimit limit(kLimit);
+  ASSERT_TRUE(limit.active());
+  auto w = RecordWriter::create("cut.txt", RecordWriter::BlockWriting::kCallerThread);
+  std::string failure;
+  try {
+    write_pieces(*w, 120);
+  } catch (const IoFailure& e) {
+    failure = e.what();
+  }
+  std::string at_close;
+  try {
+    w->close();
+  } catch (const IoFailure& e) {
+    at_close = e.what();
+  }
+  limit.lift();
+  EXPECT_EQ(failure, "cannot write cut.txt: File too large");
+  EXPECT_EQ(at_close, failure);
+  EXPECT_TRUE(contents("cut.txt") == all.substr(0, kLimit));
+}
+
 // A file-size limit makes a write fail part-way through a large output.
 TEST_F(RecordWriterTest, FailedWriteIsReportedAndNothingMoreIsWritten) {
   constexpr rlim_t kLimit = 300 * 1024;
