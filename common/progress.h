@@ -26,6 +26,14 @@ class Progress {
   void step(const LineReader& input) {
     if (shown_ && ++lines_since_check_ >= kLinesPerCheck) check(input);
   }
+  // A piece of lines read from `input` at once (to be split on other
+  // threads), with `profiles` done in all so far. The clock is read once per
+  // piece.
+  void piece_read(const LineReader& input, std::int64_t profiles) {
+    if (!shown_) return;
+    profiles_ = profiles;
+    check(input);
+  }
 
   static constexpr int kLinesPerCheck = 1024;
 
