@@ -30,72 +30,7 @@ bool is_exponent_letter(char c) {
   return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
 }
 
-// A decimal mantissa of at most 2^24 scaled by 10^k for |k| <= 10: the
-// mantissa and the power of ten are both exact floats, so one float
-// multiplication or division rounds the exact value once, to nearest with
-// ties to even, as a correctly rounded conversion does.
-constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 24;
 constexpr int kMantissaDigits = 19;  // any 19 digits fit in 64 bits
-
-// Digits from p on into `mantissa` (which wraps after nine of them): the
-// first character that is not a digit.
-const char* read_digits(const char* p, const char* end, std::uint32_t& mantissa) {
-  for (; p < end; ++p) {
-    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-    if (digit > 9) break;
-    mantissa = mantissa * 10 + digit;
-  }
-  return p;
-}
-
-// The numbers of table files and database records ("0.25", "  34.741",
-// "-1.5", "2.5E-3", blank), in one pass over the field: blanks, an optional sign, at
-// most nine digits with at most one point (without one, `d` decimals are
-// implied), an optional E exponent of at most three digits, blanks. When the
-// mantissa is at most 2^24 and its power of ten within 10 either way, one
-// float operation gives the correctly rounded value. Anything else returns
-// false for the paths below.
-bool read_short_decimal(std::string_view field, int d, float& value) {
-  if (!kFloatPrecisionArithmetic) return false;
-  const char* p = field.data();
-  const char* const end = p + field.size();
-  while (p < end && *p == ' ') ++p;
-  if (p == end) {  // a blank field reads as zero
-    value = 0.0f;
-    return true;
-  }
-  const bool negative = *p == '-';
-  if (negative || *p == '+') ++p;
-  const char* const first = p;
-  std::uint32_t mantissa = 0;
-  p = read_digits(p, end, mantissa);
-  int digits = static_cast<int>(p - first);
-  int power = -d;  // decimals implied without a point
-  if (p < end && *p == '.') {
-    const char* const decimals = ++p;
-    p = read_digits(p, end, mantissa);
-    power = -static_cast<int>(p - decimals);
-    digits -= power;
-  }
-  if (digits == 0 || digits > 9 || mantissa > kExactMantissa) return false;
-  if (p < end && *p != ' ') {
-    if (*p != 'E' && *p != 'e') return false;
-    ++p;
-    const bool exponent_negative = p < end && *p == '-';
-    if (p < end && (exponent_negative || *p == '+')) ++p;
-    const char* const exponent_first = p;
-    std::uint32_t exponent = 0;
-    p = read_digits(p, end, exponent);
-    if (p == exponent_first || p - exponent_first > 3) return false;
-    power += exponent_negative ? -static_cast<int>(exponent) : static_cast<int>(exponent);
-  }
-  while (p < end && *p == ' ') ++p;
-  if (p != end || power < -kExactPowerOf10 || power > kExactPowerOf10) return false;
-  const auto m = static_cast<float>(mantissa);
-  const float magnitude = power < 0 ? m / kExactPowersOf10[-power] : m * kExactPowersOf10[power];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
 
 // The common case: a plain decimal number with nothing but blanks around it,
 // read straight from the field's characters. An optional sign, digits with
@@ -169,16 +104,10 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
   return true;
 }
 
-// The longer paths, kept out of read_fixed so that the short one needs no
-// stack frame.
-[[gnu::noinline]] bool read_longer_decimal(std::string_view field, int d, float& value) {
-  return read_plain_decimal(field, d, value) || read_fixed_exact(field, d, value);
-}
-
 }  // namespace
 
-bool read_fixed(std::string_view field, int d, float& value) {
-  return read_short_decimal(field, d, value) || read_longer_decimal(field, d, value);
+bool read_longer_decimal(std::string_view field, int d, float& value) {
+  return read_plain_decimal(field, d, value) || read_fixed_exact(field, d, value);
 }
 
 bool read_fixed_exact(std::string_view field, int d, float& value) {

@@ -1,17 +1,13 @@
 // Reading numbers out of fixed-width fields of a record.
 #pragma once
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace common {
-
-// Reads an Fw.d field (exactly the field's columns). Blanks anywhere are
-// ignored; without a decimal point the point is implied d digits from the
-// right; the decimal value goes to the nearest float (ties to even).
-// Returns false for a bad value, leaving value unchanged.
-bool read_fixed(std::string_view field, int d, float& value);
 
 // Reads an Iw field. Blanks are ignored, an all-blank field is 0, an optional
 // leading sign; a sign in the field's last column, any other character or a
@@ -46,6 +42,99 @@ inline bool read_exponent_digits(const char* text, float& magnitude) {
   const auto m = static_cast<float>(mantissa);
   magnitude = power < 0 ? m / kExactPowersOf10[-power] : m * kExactPowersOf10[power];
   return true;
+}
+
+// A decimal mantissa of at most 2^24 scaled by 10^k for |k| <= 10: the
+// mantissa and the power of ten are both exact floats, so one float
+// multiplication or division rounds the exact value once, to nearest with
+// ties to even, as a correctly rounded conversion does.
+inline constexpr std::uint32_t kExactMantissa = std::uint32_t{1} << 24;
+
+// The numbers of table files and database records ("0.25", "  34.741",
+// "-1.5", "2.5E-3", blank), in one pass over the field: blanks, an optional
+// sign, at most nine digits with at most one point (without one, `d`
+// decimals are implied), an optional E exponent of at most three digits,
+// blanks. When the mantissa is at most 2^24 and its power of ten within 10
+// either way, one float operation gives the correctly rounded value.
+// Anything else returns false, leaving `value` unchanged, for the longer
+// paths of read_fixed. Inline, so that a loader's call costs no more than
+// the characters it reads.
+inline bool read_short_decimal(std::string_view field, int d, float& value) {
+  if constexpr (!kFloatPrecisionArithmetic) return false;
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  // Blanks eight at a time, then one by one.
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+      std::memcpy(&word, p, 8);
+      word ^= 0x2020202020202020u;
+      if (word != 0) {
+        p += std::countr_zero(word) / 8;  // the first byte that is not a blank
+        break;
+      }
+    }
+  }
+  while (p < end && *p == ' ') ++p;
+  if (p == end) {  // a blank field reads as zero
+    value = 0.0f;
+    return true;
+  }
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  // The digits and at most one point, in one loop.
+  const char* const first = p;
+  const char* point = nullptr;
+  std::uint32_t mantissa = 0;  // wraps after nine digits, which are refused below
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      break;
+    }
+  }
+  const int digits = static_cast<int>(p - first) - (point != nullptr ? 1 : 0);
+  // Without a point, d decimals are implied.
+  int power = point != nullptr ? -static_cast<int>(p - point - 1) : -d;
+  if (digits == 0 || digits > 9 || mantissa > kExactMantissa) return false;
+  if (p < end) {
+    if (*p != ' ') {
+      if (*p != 'E' && *p != 'e') return false;
+      ++p;
+      const bool exponent_negative = p < end && *p == '-';
+      if (p < end && (exponent_negative || *p == '+')) ++p;
+      const char* const exponent_first = p;
+      int exponent = 0;
+      for (; p < end && exponent_first + 3 >= p; ++p) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9) break;
+        exponent = exponent * 10 + static_cast<int>(digit);
+      }
+      if (p == exponent_first || p - exponent_first > 3) return false;
+      power += exponent_negative ? -exponent : exponent;
+    }
+    while (p < end && *p == ' ') ++p;
+    if (p != end) return false;
+  }
+  if (power < -kExactPowerOf10 || power > kExactPowerOf10) return false;
+  const auto m = static_cast<float>(mantissa);
+  const float magnitude = power < 0 ? m / kExactPowersOf10[-power] : m * kExactPowersOf10[power];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// Every other number read_fixed takes (out of line): plain decimals through
+// std::from_chars, then the general path.
+bool read_longer_decimal(std::string_view field, int d, float& value);
+
+// Reads an Fw.d field (exactly the field's columns). Blanks anywhere are
+// ignored; without a decimal point the point is implied d digits from the
+// right; the decimal value goes to the nearest float (ties to even).
+// Returns false for a bad value, leaving value unchanged.
+inline bool read_fixed(std::string_view field, int d, float& value) {
+  return read_short_decimal(field, d, value) || read_longer_decimal(field, d, value);
 }
 
 }  // namespace common

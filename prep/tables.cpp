@@ -1,5 +1,6 @@
 #include "prep/tables.h"
 
+#include <cstring>
 #include <memory>
 
 #include "common/data_file.h"
@@ -38,9 +39,15 @@ bool skip_header(common::LineReader& file) {
 }  // namespace
 
 bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
+  if (line.size() >= 32) {  // both names whole: the usual line
+    std::memcpy(uid.data(), line.data(), 16);
+    std::memcpy(compound.data(), line.data() + 16, 16);
+    return common::read_fixed(line.substr(32, 10), 8, fraction);
+  }
   uid.assign(common::record_columns(line, 0, 16));
   compound.assign(common::record_columns(line, 16, 16));
-  return common::read_fixed(common::record_columns(line, 32, 10), 8, fraction);
+  fraction = 0.0f;  // a blank field
+  return true;
 }
 
 void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
