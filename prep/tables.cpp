@@ -36,10 +36,10 @@ bool skip_header(common::LineReader& file) {
   throw common::RunEnd{common::ExitStatus::kFailure};
 }
 
-}  // namespace
-
-bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
-  if (line.size() >= 32) {  // both names whole: the usual line
+// read_assignment_line, inline in the loader's loop.
+inline bool read_assignment_columns(std::string_view line, Name16& uid, Name16& compound,
+                                    float& fraction) {
+  if (line.size() >= 32) [[likely]] {  // both names whole: the usual line
     std::memcpy(uid.data(), line.data(), 16);
     std::memcpy(compound.data(), line.data() + 16, 16);
     return common::read_fixed(line.substr(32, 10), 8, fraction);
@@ -48,6 +48,12 @@ bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, 
   compound.assign(common::record_columns(line, 16, 16));
   fraction = 0.0f;  // a blank field
   return true;
+}
+
+}  // namespace
+
+bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
+  return read_assignment_columns(line, uid, compound, fraction);
 }
 
 void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
@@ -64,6 +70,55 @@ void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
   fields.text(2, uid);
 }
 
+inline void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound,
+                                         float fraction, std::string_view line,
+                                         common::Console& console) {
+  const int index = static_cast<int>(fractions_.size());
+  const int new_id = static_cast<int>(compound_names_.size());
+  const int id =
+      compound_ids_.insert(compound, new_id, [&](int c) -> const Name16& { return name(c); });
+  if (id == new_id) add_compound(compound);
+  common::populate_before_adding(compound_ids_of_entries_, static_cast<std::size_t>(index));
+  compound_ids_of_entries_.push_back(static_cast<CompoundId>(id));
+  common::populate_before_adding(fractions_, static_cast<std::size_t>(index));
+  fractions_.push_back(fraction);
+  // A new run starts whenever the UID differs from the one on the line before.
+  if (!runs_.empty() && run_uids_.back() == uid_text) [[likely]] {
+    runs_.back().last = index;
+  } else {
+    add_run(uid_text, index, line, console);
+  }
+}
+
+void CompoundAssignmentTable::add_run(const Name16& uid_text, int index, std::string_view line,
+                                      common::Console& console) {
+  if (runs_.size() == kMaxUid) {
+    console.out(ListLine().text("TOO MANY UID'S."));
+    console.out(ListLine().text("INCREASE MAXUID IN MARVOLIN"));
+    bad_record(line, console);
+  }
+  const int run = static_cast<int>(runs_.size());
+  uid_index_.insert(uid_text, run, [&](int r) -> const Name16& { return run_uid(r); });
+  common::populate_before_adding(run_uids_, static_cast<std::size_t>(run));
+  run_uids_.push_back(uid_text);
+  common::populate_before_adding(runs_, static_cast<std::size_t>(run));
+  runs_.push_back(UidRange{index, index});
+}
+
+void CompoundAssignmentTable::add_compound(const Name16& compound) {
+  const std::size_t id = compound_names_.size();
+  common::populate_before_adding(compound_names_, id);
+  compound_names_.push_back(compound);
+  Field field;
+  field.size =
+      static_cast<std::uint8_t>(common::put_compound_name_field(compound, field.text.data()));
+  // The usual field is the name itself: 16 columns, blank padded.
+  const bool apart = field.size != 16 || std::memcmp(field.text.data(), compound.data(), 16) != 0;
+  if (apart) fields_apart_.push_back(field);
+  common::populate_before_adding(field_places_, id);
+  field_places_.push_back(apart ? static_cast<CompoundId>(fields_apart_.size()) : CompoundId{0});
+}
+
 void CompoundAssignmentTable::load(const std::string& path, common::Console& console) {
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
   if (!file) {
@@ -74,7 +129,9 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
   // only the pages the entries fill are ever touched.
   compound_ids_of_entries_.reserve(kMaxSpc);
   fractions_.reserve(kMaxSpc);
-  compounds_.reserve(kMaxSpc);
+  compound_names_.reserve(kMaxSpc);
+  field_places_.reserve(kMaxSpc);
+  run_uids_.reserve(kMaxUid);
   runs_.reserve(kMaxUid);
   uid_index_.reserve(kMaxUid);
   std::string_view line;  // in the reader's buffer, until the next read
@@ -93,46 +150,12 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
         bad_record(line, console);
       }
       float fraction = 0.0f;
-      if (!read_assignment_line(line, uid_text, compound, fraction)) bad_record(line, console);
+      if (!read_assignment_columns(line, uid_text, compound, fraction)) bad_record(line, console);
       add(uid_text, compound, fraction, line, console);
     }
   };
   // An end found while reading points at the line, or at the file's end.
   common::locate_run_end(read_lines, [&] { return file->location(line); });
-}
-
-void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound, float fraction,
-                                  std::string_view line, common::Console& console) {
-  const int index = static_cast<int>(fractions_.size());
-  const int new_id = static_cast<int>(compounds_.size());
-  const int id =
-      compound_ids_.insert(compound, new_id, [&](int c) -> const Name16& { return name(c); });
-  if (id == new_id) {
-    common::populate_before_adding(compounds_, static_cast<std::size_t>(new_id));
-    Compound& c = compounds_.emplace_back();
-    c.name = compound;
-    c.field_size =
-        static_cast<std::uint8_t>(common::put_compound_name_field(compound, c.field.data()));
-  }
-  common::populate_before_adding(compound_ids_of_entries_, static_cast<std::size_t>(index));
-  compound_ids_of_entries_.push_back(static_cast<CompoundId>(id));
-  common::populate_before_adding(fractions_, static_cast<std::size_t>(index));
-  fractions_.push_back(fraction);
-
-  // A new run starts whenever the UID differs from the one on the line before.
-  if (runs_.empty() || !(runs_.back().uid == uid_text)) {
-    if (runs_.size() == kMaxUid) {
-      console.out(ListLine().text("TOO MANY UID'S."));
-      console.out(ListLine().text("INCREASE MAXUID IN MARVOLIN"));
-      bad_record(line, console);
-    }
-    const int run = static_cast<int>(runs_.size());
-    uid_index_.insert(uid_text, run, [&](int r) -> const Name16& { return run_uid(r); });
-    common::populate_before_adding(runs_, static_cast<std::size_t>(run));
-    runs_.push_back(Run{UidRange{index, index}, uid_text});
-  } else {
-    runs_.back().range.last = index;
-  }
 }
 
 std::string SaroadTable::file_name(std::string_view sar_type) {

@@ -69,14 +69,14 @@ class CompoundAssignmentTable {
   // The first run of the UID, or null when the UID has no assignment.
   const UidRange* find(const Name16& uid) const {
     const int run = find_run_index(uid);
-    return run < 0 ? nullptr : &runs_[static_cast<std::size_t>(run)].range;
+    return run < 0 ? nullptr : &runs_[static_cast<std::size_t>(run)];
   }
   // The same run by its position among the runs, in file order, or -1.
   int find_run_index(const Name16& uid) const {
     return uid_index_.find(uid, [&](int r) -> const Name16& { return run_uid(r); });
   }
-  const UidRange& run(int index) const { return runs_[static_cast<std::size_t>(index)].range; }
-  const Name16& run_uid(int index) const { return runs_[static_cast<std::size_t>(index)].uid; }
+  const UidRange& run(int index) const { return runs_[static_cast<std::size_t>(index)]; }
+  const Name16& run_uid(int index) const { return run_uids_[static_cast<std::size_t>(index)]; }
 
   // Entry i: the id of its compound (dense, 0 to compound_count() - 1; all
   // entries that name the same compound share it) and its fraction.
@@ -86,38 +86,47 @@ class CompoundAssignmentTable {
   // (quoted and padded as common::compound_name_field makes it), made once
   // when the compound is first seen.
   std::string_view name_field(int id) const {
-    const Compound& c = compounds_[static_cast<std::size_t>(id)];
-    return {c.field.data(), c.field_size};
+    const CompoundId place = field_places_[static_cast<std::size_t>(id)];
+    if (place == 0) return compound_names_[static_cast<std::size_t>(id)].view();
+    const Field& f = fields_apart_[static_cast<std::size_t>(place - 1)];
+    return {f.text.data(), f.size};
   }
-  int compound_count() const { return static_cast<int>(compounds_.size()); }
+  int compound_count() const { return static_cast<int>(compound_names_.size()); }
 
  private:
-  // A compound's id in the fewest bytes that hold every id a full table can
-  // have: loading a table costs mostly the pages its entries fill.
-  using CompoundId = std::conditional_t<kMaxSpc <= std::numeric_limits<std::uint16_t>::max() + 1,
+  // A compound's id (and a field's place, one more) in the fewest bytes that
+  // hold every one a full table can have: loading a table costs mostly the
+  // pages its entries fill.
+  using CompoundId = std::conditional_t<kMaxSpc <= std::numeric_limits<std::uint16_t>::max(),
                                         std::uint16_t, std::int32_t>;
-  // A compound: its name and its name field in place.
-  struct Compound {
-    Name16 name;
-    std::array<char, common::kMaxCompoundNameField> field;
-    std::uint8_t field_size;
+  // A name field that is not the name as it stands.
+  struct Field {
+    std::array<char, common::kMaxCompoundNameField> text;
+    std::uint8_t size;
   };
-  // A run and the UID its entries share.
-  struct Run {
-    UidRange range;
-    Name16 uid;
-  };
-  const Name16& name(int id) const { return compounds_[static_cast<std::size_t>(id)].name; }
+  const Name16& name(int id) const { return compound_names_[static_cast<std::size_t>(id)]; }
   void add(const Name16& uid, const Name16& compound, float fraction, std::string_view line,
            common::Console& console);
+  [[gnu::noinline]] void add_compound(const Name16& compound);
+  [[gnu::noinline]] void add_run(const Name16& uid, int index, std::string_view line,
+                                 common::Console& console);
 
   // The entries, in file order: their compounds' ids and their fractions.
   std::vector<CompoundId> compound_ids_of_entries_;
   std::vector<float> fractions_;
-  std::vector<Compound> compounds_;                    // by id, in order of first appearance
+  // The compounds by id, in order of first appearance: their names (a table
+  // of names alone, which the index reads at every entry) and where their
+  // name fields are: 0 for the name as it stands (the usual field: 16
+  // columns, blank padded), else one more than its place in fields_apart_
+  // (a quoted name, or one of 16 characters, which takes a blank after it).
+  std::vector<Name16> compound_names_;
+  std::vector<CompoundId> field_places_;
+  std::vector<Field> fields_apart_;
   common::FirstMatchIndex<16, kMaxSpc> compound_ids_;  // id of each compound name
-  std::vector<Run> runs_;                              // in file order
-  common::FirstMatchIndex<16, kMaxUid> uid_index_;     // first run of each UID
+  // The runs, in file order: their UIDs and entries.
+  std::vector<Name16> run_uids_;
+  std::vector<UidRange> runs_;
+  common::FirstMatchIndex<16, kMaxUid> uid_index_;  // first run of each UID
 };
 
 class SaroadTable {
