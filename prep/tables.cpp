@@ -36,13 +36,66 @@ bool skip_header(common::LineReader& file) {
   throw common::RunEnd{common::ExitStatus::kFailure};
 }
 
+// The fraction field of the line before and its value. Tables repeat a few
+// fractions (every UID of one compound has "1.0"), so a field of the same
+// characters takes the value read before instead of being read again.
+class LastFraction {
+ public:
+  // Reads `field` (at most 16 columns) as read_fixed does with 8 decimals;
+  // false for a fraction that is not a number.
+  bool read(std::string_view field, float& fraction) {
+    const Key key = key_of(field);
+    if (!(key == key_) && !read_new(field, key)) return false;
+    fraction = value_;
+    return true;
+  }
+
+ private:
+  // A field's characters as two words (read overlapping when the field is
+  // shorter than 16) and its size: equal keys, equal fields.
+  struct Key {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::size_t size = std::string_view::npos;  // none yet
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  static Key key_of(std::string_view field) {
+    Key key;
+    key.size = field.size();
+    const char* const text = field.data();
+    if (field.size() >= 8) {
+      std::memcpy(&key.head, text, 8);
+      std::memcpy(&key.tail, text + field.size() - 8, 8);
+    } else if (field.size() >= 4) {
+      std::uint32_t head = 0;
+      std::uint32_t tail = 0;
+      std::memcpy(&head, text, 4);
+      std::memcpy(&tail, text + field.size() - 4, 4);
+      key.head = head;
+      key.tail = tail;
+    } else {
+      for (std::size_t i = 0; i < field.size(); ++i)
+        key.head |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    return key;
+  }
+  [[gnu::noinline]] bool read_new(std::string_view field, const Key& key) {
+    if (!common::read_fixed(field, 8, value_)) return false;
+    key_ = key;
+    return true;
+  }
+  Key key_;
+  float value_ = 0.0f;
+};
+
 // read_assignment_line, inline in the loader's loop.
-inline bool read_assignment_columns(std::string_view line, Name16& uid, Name16& compound,
-                                    float& fraction) {
+[[gnu::always_inline]] inline bool read_assignment_columns(std::string_view line, Name16& uid,
+                                                           Name16& compound, float& fraction,
+                                                           LastFraction& last) {
   if (line.size() >= 32) [[likely]] {  // both names whole: the usual line
     std::memcpy(uid.data(), line.data(), 16);
     std::memcpy(compound.data(), line.data() + 16, 16);
-    return common::read_fixed(line.substr(32, 10), 8, fraction);
+    return last.read(line.substr(32, 10), fraction);
   }
   uid.assign(common::record_columns(line, 0, 16));
   compound.assign(common::record_columns(line, 16, 16));
@@ -53,7 +106,8 @@ inline bool read_assignment_columns(std::string_view line, Name16& uid, Name16& 
 }  // namespace
 
 bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
-  return read_assignment_columns(line, uid, compound, fraction);
+  LastFraction none;
+  return read_assignment_columns(line, uid, compound, fraction, none);
 }
 
 void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
@@ -137,6 +191,7 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
   std::string_view line;  // in the reader's buffer, until the next read
   Name16 uid_text;        // the fields of a line, each written whole by every line
   Name16 compound;
+  LastFraction last_fraction;
   const auto read_lines = [&] {
     if (!skip_header(*file)) {
       console.out(ListLine().text("No data in a compound assignment file."));
@@ -150,7 +205,8 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
         bad_record(line, console);
       }
       float fraction = 0.0f;
-      if (!read_assignment_columns(line, uid_text, compound, fraction)) bad_record(line, console);
+      if (!read_assignment_columns(line, uid_text, compound, fraction, last_fraction))
+        bad_record(line, console);
       add(uid_text, compound, fraction, line, console);
     }
   };

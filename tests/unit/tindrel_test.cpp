@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/number_format.h"
+#include "common/number_read.h"
 #include "common/profile_file.h"
 #include "common/record_layout.h"
 #include "common/stsubs.h"
@@ -279,6 +280,46 @@ TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
   }
   common::CompoundLine c;
   EXPECT_EQ(common::next_compound_line(*file, c), common::NextLine::kEnd);
+}
+
+// Each entry's fraction is its field read as an F10.8 field, however the
+// fields before it ran: repeated fields, and fields that differ from the one
+// before in a blank, a column or a digit.
+TEST_F(TindrelRun, CompoundTableFractionsReadAsTheirFields) {
+  std::vector<std::string> fields = {
+      "0.25", "0.25", "0.26", " 0.25", "0.25 ", "0.25", "1", "1", "1.", "  1.0", "  1.0", " 1.0",
+      "1.0", "1.0 ", "", "", ".5", "0.5", "0.5", "1E-2", "1e-2", "-0.25", "0.25", "12345678",
+      "1234567", "123", "12", "1", "0.0000001", "0.00000012", "       1.0", "      1.0 ",
+      "1.00000001",
+      // The same size and all but their last (or first) characters alike.
+      "0.12345678", "0.12345679", "  0.123456", "  0.123457", "0.125", "0.126", "1.25", "2.25",
+      "00.125", "10.125"};
+  std::mt19937_64 rnd(1218);
+  const std::string alphabet = "0123456789. ";
+  while (fields.size() < 3000) {
+    std::string field(rnd() % 11, ' ');
+    for (char& c : field) c = alphabet[rnd() % alphabet.size()];
+    for (std::size_t n = rnd() % 4 + 1; n > 0; --n) fields.push_back(field);
+  }
+  std::vector<std::string> table = header();
+  std::vector<std::string> kept;  // the fields that read as numbers
+  for (const std::string& f : fields) {
+    float value = 0.0f;
+    if (!common::read_fixed(f, 8, value)) continue;
+    kept.push_back(f);
+    table.push_back(specasn(numbered("U", kept.size() / 4), "C", f));
+  }
+  write("SPECASN.DAT", table);
+  common::CaptureConsole console;
+  CompoundAssignmentTable compounds;
+  compounds.load("SPECASN.DAT", console);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    float expected = 0.0f;
+    common::read_fixed(kept[i], 8, expected);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(compounds.fraction(static_cast<int>(i))),
+              std::bit_cast<std::uint32_t>(expected))
+        << "'" << kept[i] << "'";
+  }
 }
 
 // The compound assignment line reader against the record layout reader with
