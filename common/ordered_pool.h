@@ -19,6 +19,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -30,7 +31,20 @@
 
 #include "common/platform.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace common {
+
+// A pause in a loop that waits for another thread.
+inline void relax_cpu() {
+#if defined(__SSE2__)
+  _mm_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
 
 // Worker threads for a run's pool: one per core the system reports, at least
 // two (so that two cores share the work where the system does not tell) and
@@ -94,6 +108,7 @@ class OrderedPool {
     {
       std::lock_guard lock(mutex_);
       ++submitted_;
+      changes_.fetch_add(1, std::memory_order_release);
       wake = idle_workers_ > 0;
     }
     if (wake) work_turn_.notify_one();
@@ -151,9 +166,12 @@ class OrderedPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (claimed_ == submitted_ && !stop_) {
-        ++idle_workers_;
-        work_turn_.wait(lock, [this] { return claimed_ < submitted_ || stop_; });
-        --idle_workers_;
+        spin_for_change(lock);
+        if (claimed_ == submitted_ && !stop_) {
+          ++idle_workers_;
+          work_turn_.wait(lock, [this] { return claimed_ < submitted_ || stop_; });
+          --idle_workers_;
+        }
       }
       if (claimed_ == submitted_) return;  // stopped, nothing left
       const std::size_t seq = claimed_++;
@@ -171,6 +189,7 @@ class OrderedPool {
       SlotState& state = state_[seq % slots_.size()];
       state.done = true;
       state.failure = failure;
+      changes_.fetch_add(1, std::memory_order_release);
       if (deliverer_waiting_) {
         const std::size_t ready = done_in_order();
         if (ready > 0 && (caller_waiting_ || stop_ || failed_ || ready >= deliver_batch()))
@@ -179,6 +198,18 @@ class OrderedPool {
     }
   }
 
+  // A thread about to sleep first looks, for a few microseconds, for a
+  // change (a slot submitted or done) without the lock: waking a sleeping
+  // thread costs the waker a system call, and often more than the wait.
+  void spin_for_change(std::unique_lock<std::mutex>& lock) {
+    const unsigned seen = changes_.load(std::memory_order_acquire);
+    lock.unlock();
+    for (int i = 0; i < kSpins && changes_.load(std::memory_order_acquire) == seen; ++i)
+      relax_cpu();
+    lock.lock();
+  }
+  static constexpr int kSpins = 1000;
+
   // The delivering thread wakes for this many slots done in order.
   std::size_t deliver_batch() const { return std::max<std::size_t>(1, slots_.size() / 8); }
 
@@ -186,7 +217,10 @@ class OrderedPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       SlotState* state = &state_[delivered_ % slots_.size()];
-      if (!(state->done && (delivered_ < submitted_)) && !(stop_ && delivered_ == submitted_)) {
+      if (!(state->done && delivered_ < submitted_) && !(stop_ && delivered_ == submitted_))
+        spin_for_change(lock);
+      state = &state_[delivered_ % slots_.size()];
+      if (!(state->done && delivered_ < submitted_) && !(stop_ && delivered_ == submitted_)) {
         deliverer_waiting_ = true;
         deliver_turn_.wait(lock, [&] {
           state = &state_[delivered_ % slots_.size()];
@@ -253,6 +287,7 @@ class OrderedPool {
   // Slots by number: [delivered_, claimed_) taken by workers (done or not),
   // [claimed_, submitted_) waiting for a worker.
   std::size_t submitted_ = 0;
+  std::atomic<unsigned> changes_{0};  // counts slots submitted and done, for spin_for_change
   std::size_t claimed_ = 0;
   std::size_t delivered_ = 0;
   bool stop_ = false;

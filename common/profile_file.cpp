@@ -198,15 +198,6 @@ bool split_compound_line(std::string_view line, CompoundLine& out) {
          split_in_general(line, out);
 }
 
-NextLine next_compound_line(LineReader& file, CompoundLine& out) {
-  while (file.next_view(out.line, kAssignerLineWidth)) {
-    if (is_comment_line(out.line)) continue;
-    if (begins_with_point(out.line)) return NextLine::kSeparator;
-    if (split_compound_line(out.line, out)) return NextLine::kCompound;
-  }
-  return NextLine::kEnd;
-}
-
 std::string compound_profile_file_name(std::string_view output_argument) {
   if (output_argument.empty() || output_argument.front() == ' ')
     return std::string(kDefaultCompoundProfileFile);

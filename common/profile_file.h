@@ -41,14 +41,22 @@ struct CompoundLine {
 
 enum class NextLine { kCompound, kSeparator, kEnd };
 
-// Reads lines (to the assigner's line width), skipping comment lines and
-// lines whose field 1 is empty, up to a compound line, a separator line
-// (consumed) or the end of the file.
-NextLine next_compound_line(LineReader& file, CompoundLine& out);
-
 // Splits one compound line (already known not to be a comment or separator).
 // Returns false when its field 1 is empty.
 bool split_compound_line(std::string_view line, CompoundLine& out);
+
+// Reads lines (to the assigner's line width), skipping comment lines and
+// lines whose field 1 is empty, up to a compound line, a separator line
+// (consumed) or the end of the lines. `Lines` is a LineReader or TextLines.
+template <class Lines>
+NextLine next_compound_line(Lines& lines, CompoundLine& out) {
+  while (lines.next_view(out.line, kAssignerLineWidth)) {
+    if (is_comment_line(out.line)) continue;
+    if (begins_with_point(out.line)) return NextLine::kSeparator;
+    if (split_compound_line(out.line, out)) return NextLine::kCompound;
+  }
+  return NextLine::kEnd;
+}
 
 // The name of the compound profile file the pre-processor writes, from its
 // output argument: none (or one beginning with a blank) gives "TMP.OBX"; a

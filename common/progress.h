@@ -21,6 +21,7 @@ class Progress {
 
   // One more profile done.
   void profile_done() { ++profiles_; }
+  std::int64_t profiles() const { return profiles_; }
   // One more line read from `input`. The clock is read only every
   // kLinesPerCheck lines.
   void step(const LineReader& input) {

@@ -28,9 +28,11 @@ class TextBuffer {
   std::string_view view() const { return {data_.get(), size_}; }
   std::size_t capacity() const { return capacity_; }
 
-  void clear() {
-    size_ = 0;
-    if (data_) std::memset(data_.get(), 0, kScanSlack);
+  void clear() { truncate(0); }
+  // Keeps the first n bytes (n at most size()).
+  void truncate(std::size_t n) {
+    size_ = n;
+    if (data_) std::memset(data_.get() + size_, 0, kScanSlack);
   }
   void append(const char* bytes, std::size_t n) {
     reserve(size_ + n);
