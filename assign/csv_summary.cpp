@@ -16,7 +16,7 @@ CsvSummary::CsvSummary(const std::string& path, std::string_view mech_id, std::s
   file_->write("Profile,Msg,InputWt,AsnFrc,UNRfrc,NVfrc,NOAfrc,UNKfrc,nVOCfrc,Compounds,Asn's");
 }
 
-void CsvSummary::write_profile_row(const ProfileFigures& p) {
+std::string CsvSummary::profile_row(const ProfileFigures& p) {
   static const common::Layout row("(A,7(',',F7.4),2(',',I3))");
   std::string text(p.name_text());
   text.append(p.msg);
@@ -26,8 +26,7 @@ void CsvSummary::write_profile_row(const ProfileFigures& p) {
                                         OutValue::real(p.nv_frc),       OutValue::real(p.noa_frc),
                                         OutValue::real(p.unk_frc),      OutValue::real(p.nvoc_frc),
                                         OutValue::integer(p.compounds), OutValue::integer(p.asns)};
-  file_->write(row.write_one(values));
-  ++profiles_output_;
+  return row.write_one(values);
 }
 
 void CsvSummary::write_error_row(std::string_view profile_name, std::string_view what) {

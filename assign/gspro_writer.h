@@ -9,28 +9,37 @@
 #include "assign/model_species.h"
 #include "assign/profile.h"
 #include "common/line_io.h"
+#include "common/output_block.h"
 
 namespace assign {
 
+// The GSPRO lines of a finished profile, built in place in `out` (a
+// RecordWriter, or a RecordBuffer for a writer to take later): its species
+// list, then the inert (NROG) and non-volatile (NVOL) lines when nonzero, the
+// unassigned (NOASN) and unknown (UNKN) lines when positive. Returns the
+// number of lines.
+template <class Records>
+int put_gspro_lines(const ProfileFigures& p, const ModelSpeciesTable& species, Records& out);
+
 class GsproWriter {
  public:
-  // Creates the file (emptying an existing one).
-  explicit GsproWriter(const std::string& path) : file_(common::RecordWriter::create(path)) {}
+  // Creates the file (emptying an existing one). Its blocks are written by
+  // the thread that writes the lines: in a long run, the pool's delivering
+  // thread, which has little else to do.
+  explicit GsproWriter(const std::string& path)
+      : file_(common::RecordWriter::create(path,
+                                           common::RecordWriter::BlockWriting::kCallerThread)) {}
 
-  // Writes the lines of a finished profile: its species list, then the inert
-  // (NROG) and non-volatile (NVOL) lines when nonzero, the unassigned (NOASN)
-  // and unknown (UNKN) lines when positive. Returns the number of lines.
-  int write_profile(const ProfileFigures& p, const ModelSpeciesTable& species);
+  // Writes the lines of a finished profile; returns the number of lines.
+  int write_profile(const ProfileFigures& p, const ModelSpeciesTable& species) {
+    return put_gspro_lines(p, species, *file_);
+  }
+  // Lines built elsewhere (put_gspro_lines into a RecordBuffer).
+  void write_lines(std::string_view lines) { file_->write_records(lines); }
   void close() { file_->close(); }
-
-  // Room for "profile,TOG,": a name of at most 16 characters and five more,
-  // rounded up for whole-block copies.
-  static constexpr std::size_t kPrefixRoom = 32;
-  static_assert(kPrefixRoom >= common::Name16::width() + 5);
 
  private:
   std::unique_ptr<common::RecordWriter> file_;
-  std::array<char, kPrefixRoom> prefix_{};  // "profile,TOG," of the profile being written
 };
 
 }  // namespace assign

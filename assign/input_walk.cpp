@@ -17,12 +17,13 @@ constexpr int kFileNameWidth = static_cast<int>(common::kAssignerLineWidth);
 }  // namespace
 
 InputWalk::InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
-                     std::string_view gspro_name, ProfileAssigner& assigner,
+                     std::string_view gspro_name, ProfileAssigner& assigner, ProfilePool* pool,
                      Preprocessor& preprocessor, const RunFiles& files, common::Console& console)
     : primary_(std::move(primary)),
       in_file_(std::move(in_file)),
       gspro_name_(gspro_name),
       assigner_(assigner),
+      pool_(pool),
       preprocessor_(preprocessor),
       files_(files),
       console_(console),
@@ -35,11 +36,23 @@ void InputWalk::close() {
 }
 
 void InputWalk::data_error(const ListLine& message) {
+  settle_pool();
   console_.out(message);
   throw common::RunEnd{common::ExitStatus::kFailure, current().location(line_)};
 }
 
 void InputWalk::process() {
+  try {
+    walk();
+  } catch (...) {
+    // The profiles handed over before this end are written first; an end
+    // met among them came first and is thrown instead.
+    settle_pool();
+    throw;
+  }
+}
+
+void InputWalk::walk() {
   const std::size_t n = in_file_.size();
   if (n >= 4 && std::string_view(in_file_).substr(n - 4) == ".EMC") {
     // A single-profile input named after the output file.
@@ -66,6 +79,7 @@ void InputWalk::profile_lines() {
     if (starts_with_padded(line_, "INPUT=")) {
       if (nested_) data_error(ListLine().text("Can't have recursive INPUT's"));
       const std::string_view text = common::trim_trailing(line_);
+      settle_pool();
       nested_ = preprocessor_.run(text.substr(6));
       continue;
     }
@@ -80,7 +94,10 @@ void InputWalk::profile_lines() {
       if (!p.file_name.empty() && p.file_name[0] != ' ') {
         nested_ = common::LineReader::open(p.file_name);
         if (!nested_) data_error(ListLine().text("Error opening file = ").text(p.file_name));
-        if (files_.outputs.find(p.file_name) != nullptr) refuse_clash(p.file_name, console_);
+        if (files_.outputs.find(p.file_name) != nullptr) {
+          settle_pool();
+          refuse_clash(p.file_name, console_);
+        }
         header_skip_ = true;
       }
     }
@@ -92,29 +109,48 @@ void InputWalk::profile_lines() {
 void InputWalk::profile(const common::Name16& name, int name_length) {
   if (header_skip_ && !common::skip_header_section(current(), common::kAssignerLineWidth))
     data_error(ListLine().text("No data in ").text(current_file_));
-  assigner_.begin(name, name_length, current_file_);
   common::LineReader& in = current();  // the profile's lines are all in one file
-  for (;;) {
-    const common::NextLine next = common::next_compound_line(in, compound_);
-    progress_.step(in);
-    if (next == common::NextLine::kSeparator) break;
-    if (next == common::NextLine::kEnd) {
-      if (nested_) {
-        nested_.reset();
-      } else {
-        end_of_primary_ = true;
-      }
-      break;
-    }
-    common::locate_run_end(
-        [&] {
-          if (compound_.mass_error) assigner_.reading_error(compound_.line, !nested_);
-          assigner_.add(compound_.name, compound_.mass);
+  const bool from_primary = !nested_;
+  const std::size_t first_line = in.line_number();
+  const bool pooled = pool_ != nullptr && pool_->take_next() && !Mixtures::names_mixture(name);
+  if (pooled && hand_over(in, name, name_length)) return;
+  // Assigned here, after the profiles handed over before it.
+  settle_pool();
+  assigner_.begin(name, name_length, current_file_);
+  if (pooled) {
+    // The lines copied before the profile proved too long for the pool.
+    common::TextLines lines(too_long_);
+    assign_compound_lines(
+        lines, assigner_, from_primary, compound_,
+        [&](std::string_view line) {
+          return common::LineLocation{in.path(), first_line + lines.line_number(),
+                                      std::string(line), false};
         },
-        [&] { return in.location(compound_.line); });
+        [] {});
   }
+  const common::NextLine end = assign_compound_lines(
+      in, assigner_, from_primary, compound_,
+      [&](std::string_view line) { return in.location(line); }, [&] { progress_.step(in); });
+  if (end == common::NextLine::kEnd) input_ended();
   assigner_.end();
   progress_.profile_done();
+}
+
+bool InputWalk::hand_over(common::LineReader& in, const common::Name16& name, int name_length) {
+  const auto end = pool_->hand_over(in, name, name_length, current_file_, !nested_, too_long_);
+  if (end == common::LineReader::CopyEnd::kLimit) return false;
+  progress_.profile_done();
+  progress_.piece_read(in, progress_.profiles());
+  if (end == common::LineReader::CopyEnd::kEndOfFile) input_ended();  // `in` may go
+  return true;
+}
+
+void InputWalk::input_ended() {
+  if (nested_) {
+    nested_.reset();
+  } else {
+    end_of_primary_ = true;
+  }
 }
 
 }  // namespace assign

@@ -10,11 +10,13 @@
 #include <string_view>
 
 #include "assign/profile_assigner.h"
+#include "assign/profile_pool.h"
 #include "assign/run_files.h"
 #include "common/line_io.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
 #include "common/progress.h"
+#include "common/text_lines.h"
 
 namespace assign {
 
@@ -28,21 +30,35 @@ class Preprocessor {
 
 class InputWalk {
  public:
+  // With a pool, profiles are handed to its threads once it has started;
+  // everything the walk writes or runs itself comes after the profiles
+  // handed over before it (the pool is settled first).
   InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
-            std::string_view gspro_name, ProfileAssigner& assigner, Preprocessor& preprocessor,
-            const RunFiles& files, common::Console& console);
+            std::string_view gspro_name, ProfileAssigner& assigner, ProfilePool* pool,
+            Preprocessor& preprocessor, const RunFiles& files, common::Console& console);
 
   // Walks the input to its end. A data error (reported) ends the run with
-  // common::RunEnd, status 2.
+  // common::RunEnd, status 2. Whatever ends the walk, the profiles read
+  // before are written first, and an end met among them is the one thrown.
   void process();
   // Closes the primary input and any nested file.
   void close();
 
  private:
   common::LineReader& current() { return nested_ ? *nested_ : *primary_; }
+  void walk();
   void profile_lines();
   // Reads one profile's compound lines.
   void profile(const common::Name16& name, int name_length);
+  // Copies the profile's lines for the pool and hands them over; false when
+  // they are too long to copy, leaving those copied in too_long_.
+  bool hand_over(common::LineReader& in, const common::Name16& name, int name_length);
+  // The current input ended inside a profile.
+  void input_ended();
+  // Before the walk writes or runs anything itself.
+  void settle_pool() {
+    if (pool_ != nullptr) pool_->settle();
+  }
   // Writes the message and ends the run, pointing at the line between
   // profiles just read, or at the end of a file without data.
   [[noreturn]] void data_error(const common::ListLine& message);
@@ -52,12 +68,14 @@ class InputWalk {
   std::string in_file_;
   std::string gspro_name_;
   ProfileAssigner& assigner_;
+  ProfilePool* pool_;
   Preprocessor& preprocessor_;
   const RunFiles& files_;
   common::Console& console_;
   common::Progress progress_;
   std::string line_;               // a line between profiles
   common::CompoundLine compound_;  // a line inside a profile
+  common::TextBuffer too_long_;    // the lines copied of a profile too long for the pool
   std::string current_file_;
   bool header_skip_ = false;
   bool end_of_primary_ = false;

@@ -59,17 +59,22 @@ void Mixtures::store_or_build(ProfileFigures& p, MechanismTables& tables,
   tables.assign_unassigned(entries, console);
 }
 
+bool Mixtures::share_unknown(ProfileFigures& p, SpeciesListIndex& index) const {
+  if (unknown_ != Unknown::kAvailable || p.unk_frc == 0.0f) return false;
+  const float u = p.unk_frc;
+  for (const ProfileSpecies& e : unknown_species_)
+    index.add(p.species, e.species, e.split * u, e.mass * u);
+  p.asn_frc = p.asn_frc + u * unknown_asn_share_;
+  p.nv_frc = p.nv_frc + u * unknown_nv_share_;
+  p.unr_frc = p.unr_frc + u * unknown_unr_share_;
+  p.unk_frc = -u;
+  p.msg = ",[c]";
+  return true;
+}
+
 void Mixtures::apply(ProfileFigures& p, SpeciesListIndex& index) {
-  if (unknown_ == Unknown::kAvailable && p.unk_frc != 0.0f) {
-    const float u = p.unk_frc;
-    for (const ProfileSpecies& e : unknown_species_)
-      index.add(p.species, e.species, e.split * u, e.mass * u);
-    p.asn_frc = p.asn_frc + u * unknown_asn_share_;
-    p.nv_frc = p.nv_frc + u * unknown_nv_share_;
-    p.unr_frc = p.unr_frc + u * unknown_unr_share_;
-    p.unk_frc = -u;
-    ++unknown_uses_;
-    p.msg = ",[c]";
+  if (share_unknown(p, index)) {
+    count_unknown_use();
   } else if (unknown_ == Unknown::kBeingRead) {
     unknown_ = Unknown::kAvailable;
   }

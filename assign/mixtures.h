@@ -31,6 +31,18 @@ class Mixtures {
   void store_or_build(ProfileFigures& p, MechanismTables& tables, common::Console& console);
   // Then: shares the profile's unknown mass out to the unknown-mass mixture.
   void apply(ProfileFigures& p, SpeciesListIndex& index);
+  // The same for a profile that is not a mixture profile, changing nothing
+  // here (profiles assigned on other threads share the mixture): true when
+  // the mixture took the profile's unknown mass, which is then counted by
+  // count_unknown_use.
+  bool share_unknown(ProfileFigures& p, SpeciesListIndex& index) const;
+  void count_unknown_use() { ++unknown_uses_; }
+
+  // A profile of this name is a mixture profile.
+  static bool names_mixture(const common::Name16& name) {
+    const std::string_view n = name.view();
+    return n.substr(0, 5) == "UNKN " || n.substr(0, 6) == "NOASN ";
+  }
 
   Unknown unknown_state() const { return unknown_; }
   Unassigned unassigned_state() const { return unassigned_; }

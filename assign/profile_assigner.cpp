@@ -24,12 +24,15 @@ bool named(const Name16& n, const char (&word_and_blank)[K]) {
 
 }  // namespace
 
-ProfileAssigner::ProfileAssigner(MechanismTables& tables, std::string_view mech_id,
-                                 ProfileOutput& output, common::Console& console)
+ProfileAssigner::ProfileAssigner(MechanismTables& tables, Mixtures& mixtures,
+                                 std::string_view mech_id, ProfileSink& output,
+                                 common::Console& console, Mixing mixing)
     : tables_(tables),
       asn_file_(assignment_file_name(mech_id)),
       output_(output),
       console_(console),
+      mixtures_(mixtures),
+      mixing_(mixing),
       index_(tables.model_species.size()) {}
 
 void ProfileAssigner::begin(const Name16& name, int name_length, const std::string& current_file) {
@@ -41,7 +44,8 @@ void ProfileAssigner::begin(const Name16& name, int name_length, const std::stri
   p_.name = name;
   p_.name_length = name_length;
   current_file_ = current_file;
-  mixtures_.begin_profile(name, current_file);
+  shared_unknown_ = false;
+  if (mixing_ == Mixing::kRuns) mixtures_.begin_profile(name, current_file);
 }
 
 void ProfileAssigner::add(const Name16& compound, float m) {
@@ -169,7 +173,7 @@ void ProfileAssigner::end() {
   if (p_.input_wt == 0.0f) {
     console_.out(ListLine().text("No mass in ").text(current_file_));
     output_.write_row(p_.name_text(), ",No mass");
-    mixtures_.profile_without_mass();
+    if (mixing_ == Mixing::kRuns) mixtures_.profile_without_mass();
     return;
   }
   // Normalisation, unless the masses already sum to 1 to four decimals.
@@ -185,8 +189,12 @@ void ProfileAssigner::end() {
       e.mass = e.mass / total;
     }
   }
-  mixtures_.store_or_build(p_, tables_, console_);
-  mixtures_.apply(p_, index_);
+  if (mixing_ == Mixing::kRuns) {
+    mixtures_.store_or_build(p_, tables_, console_);
+    mixtures_.apply(p_, index_);
+  } else {
+    shared_unknown_ = mixtures_.share_unknown(p_, index_);
+  }
   // Masses that cancel out can leave a total so small that the fractions
   // overflow.
   if (!figures_finite()) illegal_total();

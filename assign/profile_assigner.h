@@ -9,15 +9,31 @@
 #include "assign/mechanism.h"
 #include "assign/mixtures.h"
 #include "assign/profile.h"
-#include "assign/profile_output.h"
 #include "common/line_io.h"
 
 namespace assign {
 
+// Where an assigner hands what each profile produces.
+class ProfileSink {
+ public:
+  virtual ~ProfileSink() = default;
+  // A finished profile: its GSPRO lines, then its CSV row (with the number
+  // of lines).
+  virtual void write_profile(ProfileFigures& p) = 0;
+  // A CSV row of its own: "name,No mass", "name,Error", "name,Not found: x".
+  virtual void write_row(std::string_view profile_name, std::string_view what) = 0;
+};
+
 class ProfileAssigner {
  public:
-  ProfileAssigner(MechanismTables& tables, std::string_view mech_id, ProfileOutput& output,
-                  common::Console& console);
+  // What the assigner may do with the mixtures: run them (the profiles named
+  // UNKN and NOASN define them, later profiles use them), or only share the
+  // unknown-mass mixture out to profiles that are not mixture profiles,
+  // changing nothing (an assigner of a thread that shares the run's work).
+  enum class Mixing { kRuns, kSharesOnly };
+
+  ProfileAssigner(MechanismTables& tables, Mixtures& mixtures, std::string_view mech_id,
+                  ProfileSink& output, common::Console& console, Mixing mixing = Mixing::kRuns);
 
   // current_file is the name used in messages and kept for the mixtures.
   void begin(const common::Name16& name, int name_length, const std::string& current_file);
@@ -30,7 +46,9 @@ class ProfileAssigner {
   [[noreturn]] void reading_error(std::string_view line, bool from_primary);
   void end();
 
-  const Mixtures& mixtures() const { return mixtures_; }
+  // With Mixing::kSharesOnly: whether the unknown-mass mixture took the
+  // last profile's unknown mass (to be counted by its owner).
+  bool shared_unknown() const { return shared_unknown_; }
 
  private:
   // The data errors of a compound line, reported out of the line's way.
@@ -46,9 +64,11 @@ class ProfileAssigner {
 
   MechanismTables& tables_;
   std::string asn_file_;
-  ProfileOutput& output_;
+  ProfileSink& output_;
   common::Console& console_;
-  Mixtures mixtures_;
+  Mixtures& mixtures_;
+  Mixing mixing_;
+  bool shared_unknown_ = false;
   ProfileFigures p_;
   SpeciesListIndex index_;
   std::string current_file_;

@@ -1,6 +1,7 @@
-// The GSPRO lines and CSV row of every finished profile, written in profile
-// order. Once a run has written its first profiles, the lines are built and
-// written by a second thread while the next profiles are read and assigned.
+// The GSPRO lines and CSV row of each profile assigned on the run's main
+// thread, written at once. (Profiles handed to the pool are written by its
+// delivering thread; the main thread settles the pool before it assigns a
+// profile itself, so the files take the profiles in the order read.)
 #pragma once
 
 #include <string_view>
@@ -9,37 +10,27 @@
 #include "assign/gspro_writer.h"
 #include "assign/model_species.h"
 #include "assign/profile.h"
-#include "common/hand_over_ring.h"
+#include "assign/profile_assigner.h"
 
 namespace assign {
 
-class ProfileOutput {
+class ProfileOutput : public ProfileSink {
  public:
-  ProfileOutput(GsproWriter& gspro, CsvSummary& csv, const ModelSpeciesTable& species);
+  ProfileOutput(GsproWriter& gspro, CsvSummary& csv, const ModelSpeciesTable& species)
+      : gspro_(gspro), csv_(csv), species_(species) {}
 
-  // A finished profile: its GSPRO lines, then its CSV row (with the number
-  // of lines). A failure of an earlier profile's writing is thrown here when
-  // the second thread met it.
-  void write_profile(ProfileFigures& p);
-  // A CSV row of its own ("name,No mass", "name,Error"), after the rows of
-  // every profile before it.
-  void write_row(std::string_view profile_name, std::string_view what);
-  // Waits until every profile handed over has been written and ends the
-  // second thread; throws the failure it met, once.
-  void finish();
+  void write_profile(ProfileFigures& p) override {
+    p.asns = gspro_.write_profile(p, species_);
+    csv_.write_profile_row(p);
+  }
+  void write_row(std::string_view profile_name, std::string_view what) override {
+    csv_.write_error_row(profile_name, what);
+  }
 
  private:
-  void write_now(ProfileFigures& p);
-
   GsproWriter& gspro_;
   CsvSummary& csv_;
   const ModelSpeciesTable& species_;
-  // Profiles written by the caller's thread, counted up to the one after
-  // which the second thread is started (once).
-  int written_here_ = 0;
-  // Profiles handed over to the second thread; each slot keeps the room of
-  // the longest species list it has held.
-  common::HandOverRing<ProfileFigures, 32> handed_over_;
 };
 
 }  // namespace assign

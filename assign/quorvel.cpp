@@ -11,10 +11,12 @@
 #include "assign/preprocessor.h"
 #include "assign/profile_assigner.h"
 #include "assign/profile_output.h"
+#include "assign/profile_pool.h"
 #include "assign/run_files.h"
 #include "assign/run_names.h"
 #include "assign/run_program.h"
 #include "assign/usage.h"
+#include "common/console_records.h"
 #include "common/fixed_text.h"
 #include "common/list_form.h"
 #include "common/program_info.h"
@@ -65,15 +67,13 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
 }
 
 // The output files of a run: created in phases 4 and 5, closed together by
-// run_quorvel whichever way the run ends. `profiles` writes into both, maybe
-// from a second thread; it is destroyed first.
+// run_quorvel whichever way the run ends.
 struct OutputFiles {
   std::optional<CsvSummary> csv;
   std::optional<GsproWriter> gspro;
-  std::optional<ProfileOutput> profiles;
 
-  // Writes the profiles still held, then closes each file that was created,
-  // the CSV summary first; a failure is thrown once all have been tried.
+  // Closes each file that was created, the CSV summary first; a failure is
+  // thrown once all have been tried.
   void close() {
     std::exception_ptr failure;
     const auto close_one = [&](auto&& step) {
@@ -83,7 +83,6 @@ struct OutputFiles {
         if (!failure) failure = std::current_exception();
       }
     };
-    if (profiles) close_one([&] { profiles->finish(); });
     if (csv) close_one([&] { csv->close(); });
     if (gspro) close_one([&] { gspro->close(); });
     if (failure) std::rethrow_exception(failure);
@@ -91,7 +90,7 @@ struct OutputFiles {
 };
 
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
-                       const ProgramRunner& runner, OutputFiles& outputs) {
+                       const ProgramRunner& runner, const PoolShape& shape, OutputFiles& outputs) {
   if (common::answer_info_request(args, "Quorvel", console, write_usage))
     return common::ExitStatus::kSuccess;
   // Phase 1: arguments and names.
@@ -112,7 +111,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   files.outputs.add(a.outputs.csv);
   GsproWriter& gspro = outputs.gspro.emplace(a.outputs.gspro);
   files.outputs.add(a.outputs.gspro);
-  ProfileOutput& profile_output = outputs.profiles.emplace(gspro, csv, tables.model_species);
+  ProfileOutput profile_output(gspro, csv, tables.model_species);
   // Phase 6: the primary input. A data error ends the run from within the
   // walk; everything written so far stays, without closing lines or notes.
   auto input = common::LineReader::open(a.in_file);
@@ -121,18 +120,22 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
         common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
     return common::ExitStatus::kInputFailure;
   }
-  ProfileAssigner assigner(tables, a.mech_id.trimmed(), profile_output, console);
+  Mixtures mixtures;
+  ProfileAssigner assigner(tables, mixtures, a.mech_id.trimmed(), profile_output, console);
   PreprocessorRun preprocessor(locate_program("Tindrel", args.empty() ? "" : args[0]), runner,
                                files, console);
-  InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, preprocessor, files,
+  // Declared after everything its threads use, so that they end first,
+  // whichever way the run ends.
+  ProfilePool pool(tables, mixtures, a.mech_id.trimmed(), gspro, csv, console, shape);
+  InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, &pool, preprocessor, files,
                  console);
   walk.process();
   walk.close();
-  profile_output.finish();
+  pool.finish();
   // Phase 7: the closing step. The closing lines say that both files were
   // written, so they come only once both have been flushed and closed without
   // error.
-  csv.write_notes(assigner.mixtures());
+  csv.write_notes(mixtures);
   outputs.close();
   console.out(common::ListLine()
                   .text("Files = ")
@@ -155,10 +158,13 @@ int run_quorvel(std::span<const std::string> args, common::Console& console) {
 }
 
 int run_quorvel(std::span<const std::string> args, common::Console& console,
-                const ProgramRunner& runner) {
+                const ProgramRunner& runner, const PoolShape& shape) {
   OutputFiles outputs;
+  // Profiles are written from the pool's delivering thread while the main
+  // thread may show progress.
+  common::SharedConsole shared(console);
   return common::run_to_exit_status(
-      "Quorvel", console, [&] { return run(args, console, runner, outputs); },
+      "Quorvel", console, [&] { return run(args, shared, runner, shape, outputs); },
       [&] { outputs.close(); });
 }
 

@@ -76,6 +76,11 @@ class RecordBuffer {
   }
   std::string_view view() const { return block_.view(); }
   bool empty() const { return block_.capacity() == 0 || block_.empty(); }
+  // Room for `bytes` in all, so that filling that much allocates nothing.
+  void reserve(std::size_t bytes) {
+    const std::size_t held = empty() ? 0 : block_.size();
+    if (block_.capacity() < bytes + kRecordRoom + 2) grow(bytes + kRecordRoom + 2 - held);
+  }
   void clear() {
     if (block_.capacity() > 0) block_.clear();
   }

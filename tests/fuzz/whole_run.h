@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,11 +120,45 @@ inline assign::ProgramResult preprocessor_in_process(const std::string&,
   return result;
 }
 
-// A whole run must end with one of the program's statuses, never crash.
+// The files of the scratch folder, by name.
+using Folder = std::map<std::string, std::string>;
+
+inline Folder folder_files() {
+  Folder files;
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator(".", ignored)) {
+    if (!e.is_regular_file(ignored)) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files[e.path().filename().string()] =
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+inline void restore_folder(const Folder& files) {
+  clear_folder();
+  for (const auto& [name, bytes] : files) write_file(name.c_str(), bytes);
+}
+
+// A whole run must end with one of the program's statuses, never crash. It
+// runs twice from the same files: on one thread, and with its profiles
+// shared out to worker threads from the first profile on, in jobs of one
+// profile, copying short profiles only; both must leave the same console
+// lines, status and files.
 inline void run_quorvel(const std::vector<std::string>& args) {
-  common::CaptureConsole console;
-  const int status = assign::run_quorvel(args, console, preprocessor_in_process);
+  const Folder before = folder_files();
+  common::CaptureConsole one_thread;
+  const int status =
+      assign::run_quorvel(args, one_thread, preprocessor_in_process, assign::PoolShape{-1});
   if (status < 0 || status > 2) std::abort();
+  const Folder after = folder_files();
+  restore_folder(before);
+  common::CaptureConsole pooled;
+  const assign::PoolShape shape{0, 2, 1, 1, 200};
+  if (assign::run_quorvel(args, pooled, preprocessor_in_process, shape) != status ||
+      pooled.stdout_text != one_thread.stdout_text ||
+      pooled.stderr_text != one_thread.stderr_text || folder_files() != after)
+    std::abort();
 }
 
 inline void run_tindrel(const std::vector<std::string>& args) {

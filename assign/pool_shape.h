@@ -1,0 +1,25 @@
+// How a run shares its profiles out to threads (ProfilePool). A run takes the
+// defaults; tests start the pool at once with tiny jobs, or never, to compare
+// the two ways of writing a run's profiles.
+#pragma once
+
+#include <cstddef>
+
+namespace assign {
+
+struct PoolShape {
+  // Profiles assigned on the main thread before the pool starts (a short run
+  // stays on one thread); negative: the pool never starts.
+  int profiles_before = 64;
+  // Worker threads; 0: common::pool_workers().
+  int workers = 0;
+  // A job is handed to a worker once its lines pass job_bytes or it holds
+  // job_profiles profiles: few hand-overs, a few jobs' worth of memory.
+  std::size_t job_bytes = 128 * 1024;
+  std::size_t job_profiles = 512;
+  // The most bytes of lines a profile is copied with: a longer one is read
+  // as it comes, on the main thread, with memory that does not grow with it.
+  std::size_t lines_limit = 256 * 1024;
+};
+
+}  // namespace assign
