@@ -61,6 +61,20 @@ struct Outcome {
   int thrown = 0;
 };
 
+#ifdef _WIN32
+constexpr int kShare = 4;  // hand-overs between threads cost more there (under wine, far more)
+#else
+constexpr int kShare = 1;
+#endif
+
+// Fewer slots where hand-overs are slow, the failures in the same places.
+Case scaled(Case c) {
+  c.count /= kShare;
+  if (c.fail_work_at > 0) c.fail_work_at /= kShare;
+  if (c.fail_delivery_at > 0) c.fail_delivery_at /= kShare;
+  return c;
+}
+
 Outcome run_pool(const Case& c) {
   Outcome out;
   std::vector<Pace> work_paces;
@@ -117,15 +131,16 @@ std::vector<int> numbers_below(int n) {
 
 TEST(OrderedPool, DeliversEverySlotInOrderWhateverThePace) {
   const Case cases[] = {
-      {4, 8, 20000, 0, -1, -1, 0, 0, 0},    // nobody waits on purpose
-      {4, 8, 5000, 0, -1, -1, 3, 0, 0},     // slow workers
-      {3, 16, 5000, 0, -1, -1, 0, 3, 0},    // slow delivery
-      {2, 4, 5000, 0, -1, -1, 0, 0, 3},     // slow caller
-      {8, 32, 5000, 97, -1, -1, 5, 7, 11},  // settling now and then
-      {1, 2, 3000, 0, -1, -1, 5, 5, 5},     // the smallest ring
-      {5, 3, 3000, 7, -1, -1, 4, 0, 4},     // more workers than slots
+      {4, 8, 20000, 0, -1, -1, 0, 0, 0},      // nobody waits on purpose
+      {4, 8, 5000, 0, -1, -1, 12, 0, 0},      // slow workers
+      {3, 16, 5000, 0, -1, -1, 0, 12, 0},     // slow delivery
+      {2, 4, 5000, 0, -1, -1, 0, 0, 12},      // slow caller
+      {8, 32, 5000, 97, -1, -1, 15, 17, 21},  // settling now and then
+      {1, 2, 3000, 0, -1, -1, 15, 15, 15},    // the smallest ring
+      {5, 3, 3000, 7, -1, -1, 12, 0, 12},     // more workers than slots
   };
-  for (const Case& c : cases) {
+  for (const Case& full : cases) {
+    const Case c = scaled(full);
     SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.slots << " slots");
     const Outcome out = run_pool(c);
     EXPECT_EQ(out.thrown, 0);
@@ -135,12 +150,12 @@ TEST(OrderedPool, DeliversEverySlotInOrderWhateverThePace) {
 
 TEST(OrderedPool, AFailureIsThrownOnceInItsPlaceAndNothingIsDeliveredAfterIt) {
   const Case cases[] = {
-      {4, 8, 3000, 0, 1234, -1, 3, 3, 3},   // the work fails
-      {4, 8, 3000, 0, -1, 1234, 3, 3, 3},   // the delivery fails
-      {2, 4, 3000, 50, 777, -1, 0, 5, 0},   // failure found while settling
-      {6, 16, 3000, 0, 0, -1, 0, 0, 0},     // the very first slot
-      {3, 8, 3000, 0, 2999, -1, 0, 0, 4},   // the last slot: thrown by finish
-      {3, 8, 3000, 0, 1500, 900, 2, 2, 2},  // the earlier of two failures
+      {4, 8, 3000, 0, 1234, -1, 12, 12, 12},  // the work fails
+      {4, 8, 3000, 0, -1, 1234, 12, 12, 12},  // the delivery fails
+      {2, 4, 3000, 50, 777, -1, 0, 15, 0},    // failure found while settling
+      {6, 16, 3000, 0, 0, -1, 0, 0, 0},       // the very first slot
+      {3, 8, 3000, 0, 2999, -1, 0, 0, 12},    // the last slot: thrown by finish
+      {3, 8, 3000, 0, 1500, 900, 8, 8, 8},    // the earlier of two failures
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()

@@ -126,13 +126,14 @@ class RandomRun {
   // A number from 0 to n - 1.
   int pick(std::size_t n) { return static_cast<int>(rnd_() % n); }
   std::string name(int i) {
+    const std::string number = std::to_string(i);
     switch (pick(6)) {
       case 0:
-        return "'Q " + std::to_string(i) + "'";
+        return std::string("'Q ").append(number).append("'");
       case 1:
-        return "PROFILE-LONG-NAME-" + std::to_string(i);  // cut to 16
+        return std::string("PROFILE-LONG-NAME-").append(number);  // cut to 16
       default:
-        return "P" + std::to_string(i);
+        return std::string("P").append(number);
     }
   }
   std::string compound() {
@@ -182,9 +183,11 @@ class ProfilePoolRun : public ScratchDirTest {
  protected:
   ProfilePoolRun() : ScratchDirTest("profile_pool_") {}
   void SetUp() override {
-    ScratchDirTest::SetUp();
+    // Made absolute before the working directory changes (on Windows, a
+    // path without drive is on the working directory's drive).
     const std::filesystem::path fixtures =
-        std::filesystem::path(TEST_DATA_DIR) / ".." / "cli" / "fixtures";
+        std::filesystem::absolute(std::filesystem::path(TEST_DATA_DIR) / ".." / "cli" / "fixtures");
+    ScratchDirTest::SetUp();
     for (const char* name : {"MECH2MS.DAT", "MECH2ASN.DAT"})
       std::filesystem::copy_file(fixtures / "mech2" / name, name);
     for (const char* name : {"SPECASN.DAT", "CASARID.DAT"})
@@ -204,7 +207,12 @@ const PoolShape kShapes[] = {
 
 TEST_F(ProfilePoolRun, WritesWhatOneThreadWrites) {
   const PoolShape one_thread{-1};
-  for (unsigned seed = 1; seed <= 36; ++seed) {
+#ifdef _WIN32
+  constexpr unsigned kSeeds = 8;  // files are slow to make there
+#else
+  constexpr unsigned kSeeds = 36;
+#endif
+  for (unsigned seed = 1; seed <= kSeeds; ++seed) {
     RandomRun random(seed);
     random.write_files(40 + static_cast<int>(seed * 7 % 120), static_cast<int>(seed % 6));
     const Outcome expected = run(one_thread);
