@@ -46,12 +46,11 @@ inline void relax_cpu() {
 #endif
 }
 
-// Worker threads for a run's pool: one per core the system reports, at least
-// two (so that two cores share the work where the system does not tell) and
-// at most eight (past which the delivering thread's writing is the limit).
+// Worker threads for a run's pool: one per core the process may use, at
+// least two (the main and delivering threads are often idle) and at most
+// eight (past which the delivering thread's writing is the limit).
 inline int pool_workers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores == 0 ? 2 : static_cast<int>(cores), 2, 8);
+  return std::clamp(available_cores(), 2, 8);
 }
 
 template <class Slot>

@@ -63,6 +63,11 @@ void prepare_process();
 // the thread cannot be started.
 std::thread start_signal_free_thread(std::function<void()> work);
 
+// The cores this process may run on (its affinity mask, where the system
+// has one: a run confined to some cores, say by taskset or a container,
+// counts those); at least 1.
+int available_cores();
+
 // Asks the system to give the pages of [begin, begin + bytes) memory now, in
 // one call, instead of one page fault at each page's first write (which is
 // most of what loading a table costs). Only a request: where the system

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -106,6 +107,15 @@ void prepare_process() {}
 // Pages are given as they are first touched.
 void populate_memory(const void*, std::size_t) {}
 void populate_stretch(const void*, std::size_t, std::size_t, std::size_t, std::size_t) {}
+
+int available_cores() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0)
+    return std::popcount(static_cast<std::uint64_t>(process));
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
+}
 
 std::thread start_signal_free_thread(std::function<void()> work) {
   return std::thread(std::move(work));
