@@ -475,8 +475,8 @@ void RecordWriter::flush_block() {
     if (const int error = background_->hand_over(block_))
       throw IoFailure("cannot write", path_, reason(error));
   } else {
+    if (failed_ == 0) failed_ = write_or_error(file_, block_.view());
     if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
-    write_all(file_, block_.view(), path_.c_str());
     block_.clear();
   }
   if (block_.capacity() < block_size_ + kBlockRoom) block_ = OutputBlock(block_size_ + kBlockRoom);
@@ -521,8 +521,8 @@ void RecordWriter::close() {
     // After a failed write nothing more goes to the file; the failure is
     // reported again here, as it would be by a write that failed once more.
     if (const int error = end_background()) throw IoFailure("cannot write", path_, reason(error));
+    if (failed_ == 0) failed_ = write_or_error(f, block_.view());
     if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
-    write_all(f, block_.view(), path_.c_str());
   } catch (...) {
     std::fclose(f);
     throw;

@@ -181,7 +181,7 @@ class RecordWriter {
   std::size_t block_size_;                        // a full block is written
   bool may_go_background_;                        // allowed, a plain file, not tried yet
   std::unique_ptr<BackgroundWriter> background_;  // once the first block is full
-  int failed_ = 0;  // the errno value of a write of records in place that failed
+  int failed_ = 0;  // the errno value of a write on the caller's thread that failed
 };
 
 // The console of a run: records for standard output and standard error.
