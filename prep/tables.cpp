@@ -163,14 +163,10 @@ void CompoundAssignmentTable::add_compound(const Name16& compound) {
   const std::size_t id = compound_names_.size();
   common::populate_before_adding(compound_names_, id);
   compound_names_.push_back(compound);
-  Field field;
+  common::populate_before_adding(name_fields_, id);
+  Field& field = name_fields_.emplace_back();
   field.size =
       static_cast<std::uint8_t>(common::put_compound_name_field(compound, field.text.data()));
-  // The usual field is the name itself: 16 columns, blank padded.
-  const bool apart = field.size != 16 || std::memcmp(field.text.data(), compound.data(), 16) != 0;
-  if (apart) fields_apart_.push_back(field);
-  common::populate_before_adding(field_places_, id);
-  field_places_.push_back(apart ? static_cast<CompoundId>(fields_apart_.size()) : CompoundId{0});
 }
 
 void CompoundAssignmentTable::load(const std::string& path, common::Console& console) {
@@ -184,7 +180,7 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
   compound_ids_of_entries_.reserve(kMaxSpc);
   fractions_.reserve(kMaxSpc);
   compound_names_.reserve(kMaxSpc);
-  field_places_.reserve(kMaxSpc);
+  name_fields_.reserve(kMaxSpc);
   run_uids_.reserve(kMaxUid);
   runs_.reserve(kMaxUid);
   uid_index_.reserve(kMaxUid);

@@ -86,20 +86,17 @@ class CompoundAssignmentTable {
   // (quoted and padded as common::compound_name_field makes it), made once
   // when the compound is first seen.
   std::string_view name_field(int id) const {
-    const CompoundId place = field_places_[static_cast<std::size_t>(id)];
-    if (place == 0) return compound_names_[static_cast<std::size_t>(id)].view();
-    const Field& f = fields_apart_[static_cast<std::size_t>(place - 1)];
+    const Field& f = name_fields_[static_cast<std::size_t>(id)];
     return {f.text.data(), f.size};
   }
   int compound_count() const { return static_cast<int>(compound_names_.size()); }
 
  private:
-  // A compound's id (and a field's place, one more) in the fewest bytes that
-  // hold every one a full table can have: loading a table costs mostly the
-  // pages its entries fill.
-  using CompoundId = std::conditional_t<kMaxSpc <= std::numeric_limits<std::uint16_t>::max(),
+  // A compound's id in the fewest bytes that hold every id a full table can
+  // have: loading a table costs mostly the pages its entries fill.
+  using CompoundId = std::conditional_t<kMaxSpc <= std::numeric_limits<std::uint16_t>::max() + 1,
                                         std::uint16_t, std::int32_t>;
-  // A name field that is not the name as it stands.
+  // A compound's name field in place.
   struct Field {
     std::array<char, common::kMaxCompoundNameField> text;
     std::uint8_t size;
@@ -115,13 +112,10 @@ class CompoundAssignmentTable {
   std::vector<CompoundId> compound_ids_of_entries_;
   std::vector<float> fractions_;
   // The compounds by id, in order of first appearance: their names (a table
-  // of names alone, which the index reads at every entry) and where their
-  // name fields are: 0 for the name as it stands (the usual field: 16
-  // columns, blank padded), else one more than its place in fields_apart_
-  // (a quoted name, or one of 16 characters, which takes a blank after it).
+  // of names alone, which the index reads at every entry) and their name
+  // fields.
   std::vector<Name16> compound_names_;
-  std::vector<CompoundId> field_places_;
-  std::vector<Field> fields_apart_;
+  std::vector<Field> name_fields_;
   common::FirstMatchIndex<16, kMaxSpc> compound_ids_;  // id of each compound name
   // The runs, in file order: their UIDs and entries.
   std::vector<Name16> run_uids_;
