@@ -66,24 +66,26 @@ class FirstMatchIndex {
   static constexpr std::size_t kMinCapacity = 16;
   static constexpr Slot kEmpty = 0;  // a slot holds position + 1
 
-  // The name's 64 bits, folded from its characters eight at a time.
+  // The name's 64 bits: each eight characters multiplied by a constant of
+  // their own and the products added, so that the multiplications do not
+  // wait on each other. The top bits of a product depend on every bit of its
+  // characters; the index uses the top bits.
   static std::uint64_t hash(const FixedText<N>& key) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t h = N;
+    constexpr std::uint64_t kMultipliers[] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL,
+                                              0x165667B19E3779F9ULL, 0xD6E8FEB86659FD93ULL};
+    std::uint64_t h = 0;
     std::size_t i = 0;
     for (; i + 8 <= N; i += 8) {
       std::uint64_t word = 0;
       std::memcpy(&word, key.data() + i, 8);
-      h = (h ^ word) * kMultiplier;
-      h ^= h >> 29;
+      h += word * kMultipliers[(i / 8) % 4];
     }
     if (i < N) {
       std::uint64_t word = 0;
       std::memcpy(&word, key.data() + i, N - i);
-      h = (h ^ word) * kMultiplier;
-      h ^= h >> 29;
+      h += word * kMultipliers[(i / 8) % 4];
     }
-    return h * kMultiplier;
+    return h;
   }
 
   std::size_t home(const FixedText<N>& key) const {
