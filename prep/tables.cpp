@@ -1,5 +1,7 @@
 #include "prep/tables.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -103,15 +105,33 @@ class LastFraction {
   return true;
 }
 
-}  // namespace
-
-bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
-  LastFraction none;
-  return read_assignment_columns(line, uid, compound, fraction, none);
+// The code and UID of a SAROAD line of two plain words, as views of the
+// line: the fields scan_plain_words finds there (a word is cut at column
+// 80), in one pass. False, with nothing set, for a line of fewer words or
+// with a comma, quote or "!" where scan_plain_words looks: such a line goes
+// to read_saroad_fields.
+[[gnu::always_inline]] inline bool saroad_words(std::string_view line,
+                                                std::array<std::string_view, 2>& words) {
+  const int walk =
+      static_cast<int>(std::min(line.size(), static_cast<std::size_t>(common::kFieldScanColumns)));
+  const char* const text = line.data();
+  int i = 0;
+  for (std::string_view& word : words) {
+    i = common::separators_end(text, i, walk);
+    if (i == walk || common::scan_kind(text[i]) == common::ScanKind::kSpecial) return false;
+    const int start = i;
+    i = common::word_end(text, i, walk);
+    if (i < walk && common::scan_kind(text[i]) == common::ScanKind::kSpecial) return false;
+    word = {text + start, static_cast<std::size_t>(i - start)};
+  }
+  // scan_plain_words also refuses a line whose third word begins with one.
+  i = common::separators_end(text, i, walk);
+  return i == walk || common::scan_kind(text[i]) != common::ScanKind::kSpecial;
 }
 
-void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
-  // Lines of plain words are split without a Fields value.
+// Any other SAROAD line: a line of plain words with fewer than two, or the
+// general scan.
+[[gnu::noinline]] void read_saroad_fields(std::string_view line, SarCode& code, Name16& uid) {
   std::array<std::string_view, 2> words;
   const int count = common::scan_plain_words(line, common::kFieldScanColumns, words);
   if (count >= 0) {
@@ -122,6 +142,23 @@ void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
   const common::Fields fields = common::scan_fields(line, 2, common::kFieldScanColumns);
   fields.text(1, code);
   fields.text(2, uid);
+}
+
+}  // namespace
+
+bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
+  LastFraction none;
+  return read_assignment_columns(line, uid, compound, fraction, none);
+}
+
+void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
+  std::array<std::string_view, 2> words;
+  if (saroad_words(line, words)) {
+    code.assign(words[0]);
+    uid.assign(words[1]);
+    return;
+  }
+  read_saroad_fields(line, code, uid);
 }
 
 inline void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound,
@@ -242,12 +279,20 @@ void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable&
         console.out(ListLine().text("INCREASE MAXSAR IN TALLISOR"));
         no_data();
       }
-      SarCode code;
+      // The code, kept to 16 columns (its 12 and blanks), and the UID.
+      Name16 key;
       Name16 uid;
-      read_saroad_line(line, code, uid);
+      std::array<std::string_view, 2> words;
+      if (saroad_words(line, words)) [[likely]] {
+        key.assign(words[0].substr(0, SarCode::width()));
+        uid.assign(words[1]);
+      } else {
+        SarCode code;
+        read_saroad_fields(line, code, uid);
+        key.assign(code.view());
+      }
       if (uid.blank()) continue;  // a code without a UID
       ++entries_;
-      const Name16 key(code.view());
       const int position = static_cast<int>(targets_.size());
       if (index_.insert(key, position, code_of) == position) {
         int run = compounds.find_run_index(uid);
