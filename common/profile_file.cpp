@@ -225,6 +225,16 @@ std::string compound_line(const Name16& name, float mass) {
 }
 
 std::size_t put_compound_name_field(const Name16& name, char* out) {
+  // The usual name, one word that does not begin with a point: the field is
+  // the name as it stands, and a blank after a name of 16 characters.
+  const std::size_t length = name.length();
+  if (length > 0 && name[0] != '.' &&
+      static_cast<std::size_t>(word_end(name.data(), 0, 16)) == length) {
+    std::memcpy(out, name.data(), 16);
+    if (length < 16) return 16;
+    out[16] = ' ';
+    return 17;
+  }
   const std::string_view text = name.trimmed();
   const bool quoted = needs_quotes(text);
   std::size_t n = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +30,31 @@ TEST(CompoundLineWriter, AwkwardNamesAreQuoted) {
   EXPECT_EQ(compound_line(Name16("N \"X\""), 0.5f), "'N \"X\"'         5.0000E-01");
   EXPECT_EQ(compound_line(Name16("A B C D E F G H "), 0.5f), "\"A B C D E F G H\" 5.0000E-01");
   EXPECT_EQ(compound_line(Name16(".DOT"), 0.5f), "\".DOT\"          5.0000E-01");
+}
+
+// Name fields of random names against the quoting rule: a name that begins
+// with a point or holds a blank, tab, comma, quote or "!" is quoted (with
+// apostrophes when it holds a double quote); the field is padded to 16
+// columns, and one blank follows a longer one.
+TEST(CompoundLineWriter, NameFieldsFollowTheQuotingRule) {
+  std::mt19937 random(1219);
+  const std::string_view chars = "AZ09-.#+_ \t,'\"!";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(1 + random() % 16, 'A');
+    for (char& c : text)
+      if (random() % 3 == 0) c = chars[random() % chars.size()];
+    const Name16 name(text);
+    const std::string trimmed(name.trimmed());
+    const bool quoted = trimmed.find_first_of(" \t,'\"!") != std::string::npos ||
+                        (!trimmed.empty() && trimmed[0] == '.');
+    std::string expected = trimmed;
+    if (quoted) {
+      const char quote = trimmed.find('"') == std::string::npos ? '"' : '\'';
+      expected = quote + trimmed + quote;
+    }
+    expected.resize(std::max<std::size_t>(16, expected.size() + 1), ' ');
+    EXPECT_EQ(compound_name_field(name), expected) << "[" << text << "]";
+  }
 }
 
 TEST(ProfileFileWriter, HeaderAndProfileLines) {
