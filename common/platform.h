@@ -100,13 +100,13 @@ void populate_stretch(const void* data, std::size_t at, std::size_t capacity, st
 // instead of a page fault per page, and no more room is populated than about
 // as much as is filled.
 // `size` is v.size(), where the caller has it already.
-template <typename T>
-void populate_before_adding(const std::vector<T>& v, std::size_t size) {
+template <typename T, typename Allocator>
+void populate_before_adding(const std::vector<T, Allocator>& v, std::size_t size) {
   constexpr std::size_t kFirst = std::bit_floor(std::max<std::size_t>(1, 4096 / sizeof(T)));
   if ((size & (kFirst - 1)) == 0) populate_stretch(v.data(), size, v.capacity(), sizeof(T), kFirst);
 }
-template <typename T>
-void populate_before_adding(const std::vector<T>& v) {
+template <typename T, typename Allocator>
+void populate_before_adding(const std::vector<T, Allocator>& v) {
   populate_before_adding(v, v.size());
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,18 +109,25 @@ class CompoundAssignmentTable {
   [[gnu::noinline]] void add_run(const Name16& uid, int index, std::string_view line,
                                  common::Console& console);
 
+  // Room for every array below at the table's full capacity, in one block:
+  // the pages come as the arrays fill them, and none is taken by the
+  // allocator's own marks between blocks.
+  static constexpr std::size_t kRoom =
+      kMaxSpc * (sizeof(CompoundId) + sizeof(float) + sizeof(Name16) + sizeof(Field)) +
+      kMaxUid * (sizeof(Name16) + sizeof(UidRange)) + 64;
+  std::pmr::monotonic_buffer_resource room_{kRoom};
   // The entries, in file order: their compounds' ids and their fractions.
-  std::vector<CompoundId> compound_ids_of_entries_;
-  std::vector<float> fractions_;
+  std::pmr::vector<CompoundId> compound_ids_of_entries_{&room_};
+  std::pmr::vector<float> fractions_{&room_};
   // The compounds by id, in order of first appearance: their names (a table
   // of names alone, which the index reads at every entry) and their name
   // fields.
-  std::vector<Name16> compound_names_;
-  std::vector<Field> name_fields_;
+  std::pmr::vector<Name16> compound_names_{&room_};
+  std::pmr::vector<Field> name_fields_{&room_};
   common::FirstMatchIndex<16, kMaxSpc> compound_ids_;  // id of each compound name
   // The runs, in file order: their UIDs and entries.
-  std::vector<Name16> run_uids_;
-  std::vector<UidRange> runs_;
+  std::pmr::vector<Name16> run_uids_{&room_};
+  std::pmr::vector<UidRange> runs_{&room_};
   common::FirstMatchIndex<16, kMaxUid> uid_index_;  // first run of each UID
 };
 
