@@ -7,68 +7,65 @@
 // are UIDs already, and the compound assignment table) and summed per
 // compound in order of first appearance. Profiles and compounds whose mass is
 // exactly zero are left out.
+//
+// The file is read in pieces of whole records. A file of one piece is
+// converted on the calling thread; a longer one is shared by worker threads
+// (each sums and writes the profiles inside a piece) and one thread that
+// joins the pieces in file order and writes the output (ChunkJoiner), while
+// the calling thread reads the next pieces.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <exception>
 #include <string_view>
-#include <vector>
 
 #include "common/line_io.h"
+#include "common/ordered_pool.h"
 #include "common/progress.h"
-#include "prep/profile_writer.h"
+#include "prep/profile_sums.h"
 #include "prep/tables.h"
 
 namespace prep {
 
-// Different compounds one profile may hold.
-inline constexpr int kMaxCmp = common::capacity::kMaxCmp;
+class ChunkJoiner;
+struct DatabaseChunk;
+
+// How a conversion shares its work: the bytes of records in each piece and
+// the worker threads of a file of more than one piece (none: every piece
+// on the calling thread).
+struct ConversionThreads {
+  std::size_t piece_bytes = std::size_t{1} << 18;
+  int workers = common::pool_workers();
+};
 
 class Converter {
  public:
   // `saroad` is null in direct mode (species IDs are UIDs).
   Converter(const CompoundAssignmentTable& compounds, const SaroadTable* saroad,
-            common::Console& console);
+            common::Console& console, ConversionThreads threads = {});
 
   // Writes the whole compound profile file (header line first) and returns
   // the number of profiles written. A species ID or UID without assignment,
-  // or too many compounds in one profile, writes its messages and throws
-  // common::RunEnd (status 2); the output keeps the profiles completed before.
+  // an illegal mass or too many compounds in one profile writes its messages
+  // and throws common::RunEnd (status 2, with the record's location) once
+  // every profile completed before that record has been written.
   std::int32_t convert(common::LineReader& input, common::RecordWriter& output,
                        std::string_view input_file, std::string_view sar_type);
 
  private:
-  void convert_records(common::LineReader& input);
-  void start_profile();
-  void add_record(const Name16& species_id, float mass);
-  // A mass that is not a finite number, or one that makes the profile's
-  // sums overflow, would reach the output file as an infinity or NaN.
-  // Before a message that ends the run, the profiles completed before are
-  // written (settle): a failed write among them is the end reported instead.
-  [[noreturn]] void illegal_mass(const Name16& species_id);
-  // Hands a completed profile with mass to writer_.
-  void end_profile();
+  // The pieces of `input`, the first of which (`first`) has been read.
+  // Every piece on this thread; `read_failure` is that of the first.
+  void convert_here(common::LineReader& input, ChunkJoiner& joiner, common::Progress& progress,
+                    DatabaseChunk& first, std::exception_ptr read_failure);
+  // The pieces shared by the worker threads.
+  void convert_shared(common::LineReader& input, ChunkJoiner& joiner, common::Progress& progress,
+                      DatabaseChunk& first);
 
   const CompoundAssignmentTable& compounds_;
   const SaroadTable* saroad_;
   common::Console& console_;
-  common::Progress progress_;
-  ProfileWriter* writer_ = nullptr;  // during convert
-
-  // The accumulator. Each compound id has a slot that belongs to the current
-  // profile only when its stamp equals the profile's generation, so starting
-  // a profile clears nothing; `order_` lists the profile's compounds in order
-  // of first appearance.
-  struct Slot {
-    std::uint32_t generation = 0;
-    float mass = 0.0f;
-  };
-  std::vector<Slot> slots_;
-  std::vector<int> order_;
-  std::uint32_t generation_ = 0;
-  float total_ = 0.0f;
-  Name16 code_;  // code of the profile in progress
-  std::int32_t written_ = 0;
+  ConversionThreads threads_;
 };
 
 }  // namespace prep
