@@ -1,6 +1,7 @@
 #include "prep/conversion.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "common/run_end.h"
 #include "prep/chunk_joiner.h"
 #include "prep/database_chunk.h"
+#include "prep/piece_reader.h"
 #include "prep/record_failure.h"
 
 namespace prep {
@@ -19,22 +21,6 @@ namespace {
 // few compounds each make, and a bound on what a piece of records of many
 // compounds each holds in memory.
 constexpr std::size_t kLineBytesPerRecordByte = 16;
-
-// Reads the next piece: whole records until it holds `bytes` or the file
-// ends. A read that fails leaves the piece with the records before it and is
-// returned, to be thrown once they have been converted.
-std::exception_ptr read_piece(common::LineReader& input, DatabaseChunk& piece, std::size_t bytes) {
-  piece.text.clear();
-  piece.first_line = input.line_number() + 1;
-  piece.last = false;
-  try {
-    input.copy_lines(common::kPreprocessorLineWidth, piece.text, bytes);
-  } catch (const common::IoFailure&) {
-    return std::current_exception();
-  }
-  piece.last = piece.text.size() < bytes;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -48,14 +34,15 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
   ChunkJoiner joiner(compounds_, saroad_, output, input.path());
   common::Progress progress(console_, "Tindrel");
   try {
+    PieceReader pieces(input, threads_.piece_bytes);
     DatabaseChunk first;
-    const std::exception_ptr failure = read_piece(input, first, threads_.piece_bytes);
+    const std::exception_ptr failure = pieces.read(first);
     // A file of one piece stays on this thread: starting threads would cost
     // more than they save.
     if (first.last || failure || threads_.workers <= 0) {
-      convert_here(input, joiner, progress, first, failure);
+      convert_here(input, pieces, joiner, progress, first, failure);
     } else {
-      convert_shared(input, joiner, progress, first);
+      convert_shared(input, pieces, joiner, progress, first);
     }
   } catch (const RecordFailure& failure) {
     failure.report(console_);
@@ -64,20 +51,21 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
   return joiner.profiles_written();
 }
 
-void Converter::convert_here(common::LineReader& input, ChunkJoiner& joiner,
-                             common::Progress& progress, DatabaseChunk& piece,
+void Converter::convert_here(const common::LineReader& input, PieceReader& pieces,
+                             ChunkJoiner& joiner, common::Progress& progress, DatabaseChunk& piece,
                              std::exception_ptr read_failure) {
   for (;;) {
     joiner.convert(piece);
     progress.piece_read(input, joiner.profiles_published());
     if (read_failure) std::rethrow_exception(read_failure);
     if (piece.last) return;
-    read_failure = read_piece(input, piece, threads_.piece_bytes);
+    read_failure = pieces.read(piece);
   }
 }
 
-void Converter::convert_shared(common::LineReader& input, ChunkJoiner& joiner,
-                               common::Progress& progress, DatabaseChunk& first) {
+void Converter::convert_shared(const common::LineReader& input, PieceReader& pieces,
+                               ChunkJoiner& joiner, common::Progress& progress,
+                               DatabaseChunk& first) {
   const auto workers = static_cast<std::size_t>(threads_.workers);
   std::vector<ProfileSums> sums(workers, ProfileSums(compounds_, saroad_));
   const std::size_t lines_limit = kLineBytesPerRecordByte * threads_.piece_bytes;
@@ -90,7 +78,7 @@ void Converter::convert_shared(common::LineReader& input, ChunkJoiner& joiner,
   // Enough pieces in flight that every worker has one while the joining
   // thread writes and this one reads.
   if (!pool.start(threads_.workers, 2 * workers + 2)) {
-    convert_here(input, joiner, progress, first, nullptr);
+    convert_here(input, pieces, joiner, progress, first, nullptr);
     return;
   }
   std::exception_ptr read_failure;
@@ -102,7 +90,7 @@ void Converter::convert_shared(common::LineReader& input, ChunkJoiner& joiner,
       progress.piece_read(input, joiner.profiles_published());
       if (last || read_failure) break;
       DatabaseChunk& piece = pool.next_slot();
-      read_failure = read_piece(input, piece, threads_.piece_bytes);
+      read_failure = pieces.read(piece);
       last = piece.last;
       pool.submit();
     }

@@ -8,11 +8,11 @@
 // compound in order of first appearance. Profiles and compounds whose mass is
 // exactly zero are left out.
 //
-// The file is read in pieces of whole records. A file of one piece is
-// converted on the calling thread; a longer one is shared by worker threads
-// (each sums and writes the profiles inside a piece) and one thread that
-// joins the pieces in file order and writes the output (ChunkJoiner), while
-// the calling thread reads the next pieces.
+// The file is read in pieces of whole records (PieceReader). A file of one
+// piece is converted on the calling thread; a longer one is shared by worker
+// threads (each sums and writes the profiles inside a piece) and one thread
+// that joins the pieces in file order and writes the output (ChunkJoiner),
+// while the calling thread reads the next pieces.
 #pragma once
 
 #include <cstddef>
@@ -30,12 +30,15 @@ namespace prep {
 
 class ChunkJoiner;
 struct DatabaseChunk;
+class PieceReader;
 
 // How a conversion shares its work: the bytes of records in each piece and
 // the worker threads of a file of more than one piece (none: every piece
-// on the calling thread).
+// on the calling thread). Pieces of 64 KB keep the pieces in flight (with
+// their lines, about four times as many bytes) to a few megabytes, and
+// their boundaries cost little: most end where a profile ends.
 struct ConversionThreads {
-  std::size_t piece_bytes = std::size_t{1} << 18;
+  std::size_t piece_bytes = std::size_t{1} << 16;
   int workers = common::pool_workers();
 };
 
@@ -56,11 +59,12 @@ class Converter {
  private:
   // The pieces of `input`, the first of which (`first`) has been read.
   // Every piece on this thread; `read_failure` is that of the first.
-  void convert_here(common::LineReader& input, ChunkJoiner& joiner, common::Progress& progress,
-                    DatabaseChunk& first, std::exception_ptr read_failure);
+  void convert_here(const common::LineReader& input, PieceReader& pieces, ChunkJoiner& joiner,
+                    common::Progress& progress, DatabaseChunk& first,
+                    std::exception_ptr read_failure);
   // The pieces shared by the worker threads.
-  void convert_shared(common::LineReader& input, ChunkJoiner& joiner, common::Progress& progress,
-                      DatabaseChunk& first);
+  void convert_shared(const common::LineReader& input, PieceReader& pieces, ChunkJoiner& joiner,
+                      common::Progress& progress, DatabaseChunk& first);
 
   const CompoundAssignmentTable& compounds_;
   const SaroadTable* saroad_;

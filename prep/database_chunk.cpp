@@ -15,6 +15,8 @@ bool next_profile_record(common::TextLines& lines, std::string_view& line, Datab
 
 void convert_inner_profiles(DatabaseChunk& chunk, ProfileSums& sums, const std::string& file,
                             std::size_t lines_limit) {
+  // Room for the lines of records of a few compounds each, taken once.
+  chunk.inner_lines.reserve(lines_limit / 2);
   chunk.inner_lines.clear();
   chunk.inner_profiles = 0;
   chunk.failure.reset();
@@ -33,13 +35,15 @@ void convert_inner_profiles(DatabaseChunk& chunk, ProfileSums& sums, const std::
     chunk.inner_begin = chunk.inner_end = {text.size(), chunk.first_line + lines.line_number()};
   };
 
-  // The leading run.
   if (!next_profile_record(lines, line, record)) return at_end();
   chunk.opens = !record.code.blank();
-  const Name16 leading = record.code;
-  do {
-    if (!next_profile_record(lines, line, record)) return at_end();
-  } while (record.code == leading);
+  if (!chunk.begins_profile) {
+    // The leading run.
+    const Name16 leading = record.code;
+    do {
+      if (!next_profile_record(lines, line, record)) return at_end();
+    } while (record.code == leading);
+  }
   chunk.inner_begin = here();
 
   for (;;) {
@@ -56,12 +60,16 @@ void convert_inner_profiles(DatabaseChunk& chunk, ProfileSums& sums, const std::
       }
       more = next_profile_record(lines, line, record);
     } while (more && record.code == sums.code());
-    if (!more) {
-      // The last profile may go on in the next piece.
+    if (!more && !chunk.ends_profile) {
+      // The last profile goes on in the next piece.
       chunk.inner_end = begin;
       return;
     }
     if (sums.write(chunk.inner_lines)) ++chunk.inner_profiles;
+    if (!more) {
+      chunk.inner_end = {text.size(), chunk.first_line + lines.line_number()};
+      return;
+    }
     if (chunk.inner_lines.view().size() >= lines_limit) {
       chunk.inner_end = here();
       return;

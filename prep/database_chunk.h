@@ -6,11 +6,13 @@
 // lines and lines without a code pass over without ending it), so profiles
 // cross from one piece into the next, and one profile may fill many pieces.
 // Its sums are chains of additions in record order, which cannot start from
-// zero in the middle. The worker therefore sums only the profiles that begin
-// after the piece's leading run (the records of its first code) and end
-// inside the piece, and writes their lines; the records before and after
-// those are summed in file order by the thread that joins the pieces
-// (ChunkJoiner).
+// zero in the middle. The reading thread therefore ends a piece where a
+// profile ends when one ends soon after the piece's size is reached; the
+// worker sums and writes the profiles that begin and end inside the piece
+// (all of them in such a piece), and the records of a profile that crosses
+// a boundary (the piece's leading run, the records of its first code, and
+// its last profile) are summed in file order by the thread that joins the
+// pieces (ChunkJoiner).
 #pragma once
 
 #include <cstddef>
@@ -34,15 +36,24 @@ struct ChunkPlace {
   std::size_t line = 0;
 };
 
-struct DatabaseChunk {
+// Aligned to a cache line of its own: the threads filling neighbouring
+// pieces share none.
+struct alignas(64) DatabaseChunk {
   // Filled by the thread that reads the file.
   common::TextBuffer text;  // whole records
   std::size_t first_line = 0;
   bool last = false;  // the file ends after it
+  // Its first record begins a profile (the piece before ended with one), and
+  // its last record ends one (the next record's code differs, or the file
+  // ends).
+  bool begins_profile = false;
+  bool ends_profile = false;
 
   // Filled by convert_inner_profiles. The inner profiles are those that
-  // begin at or after inner_begin (the first record whose code differs from
-  // the piece's first record's) and end before inner_end.
+  // begin at or after inner_begin (the first record, when it begins a
+  // profile, else the first whose code differs from the first record's) and
+  // end before inner_end (the piece's end, when its last record ends a
+  // profile).
   bool opens = false;  // its first record's code does not begin with a blank
   ChunkPlace inner_begin;
   ChunkPlace inner_end;
@@ -64,8 +75,8 @@ inline bool adds_mass(const DatabaseRecord& record) {
   return record.mass.error == 0 && !record.species_id.blank();
 }
 
-// The worker's part of a piece: finds its leading run and sums, in `sums`,
-// the inner profiles, writing their lines. It stops early, at the beginning
+// The worker's part of a piece: sums, in `sums`, the inner profiles and
+// writes their lines. It stops early, at the beginning
 // of a profile, once inner_lines holds `lines_limit` bytes (the joining
 // thread sums the rest), so that a piece's lines stay bounded whatever its
 // records hold. `file` names the database file in a failure's location.

@@ -30,7 +30,9 @@ enum class RecordFault {
   kTooManyCompounds,  // the profile would hold more than kMaxCmp compounds
 };
 
-class ProfileSums {
+// Aligned to a cache line of its own: the sums of different threads share
+// none (each record writes the total).
+class alignas(64) ProfileSums {
  public:
   // `saroad` is null in direct mode (species IDs are UIDs).
   ProfileSums(const CompoundAssignmentTable& compounds, const SaroadTable* saroad);
