@@ -1,6 +1,14 @@
 #include "assign/named_files.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "common/data_file.h"
+#include "common/ordered_pool.h"
 #include "common/profile_file.h"
 
 namespace assign {
@@ -22,13 +30,21 @@ bool starts_with_padded(std::string_view line, std::string_view word) {
   return true;
 }
 
-void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit) {
-  // A ".EMC" input begins with a header section and one profile.
-  if (emc && !(skip_to_point(primary) && skip_to_point(primary))) return;
+namespace {
+
+// The lines of `primary` from where it stands (between profiles) to its end,
+// or up to and including the first line beginning with "." that begins at
+// or past byte `stop`: after such a line, reading is between profiles, where
+// the next piece of the file begins.
+void scan_from(common::LineReader& primary, std::uint64_t stop, const NamedFileVisitor& visit) {
   std::string_view line;
   const int width = static_cast<int>(common::kAssignerLineWidth);
   while (primary.next_view(line, common::kAssignerLineWidth)) {
-    if (common::is_comment_line(line) || common::begins_with_point(line)) continue;
+    if (common::begins_with_point(line)) {
+      if (primary.record_start() >= stop) return;
+      continue;
+    }
+    if (common::is_comment_line(line)) continue;
     if (starts_with_padded(line, "INPUT=")) {
       visit.input_line(common::trim_trailing(line).substr(6));
       continue;
@@ -37,10 +53,95 @@ void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisi
     const common::ProfileName p = common::read_profile_name(line, true, width);
     if (!p.file_name.empty() && p.file_name[0] != ' ') {
       visit.composition_file(p.file_name);
-    } else if (!skip_to_point(primary)) {
+    } else if (!skip_to_point(primary) || primary.record_start() >= stop) {
       return;  // a profile given inline, to its separator line
     }
   }
+}
+
+// One piece of a parameter file read on a thread of the pool, and what its
+// lines name, in order.
+struct Piece {
+  std::string path;
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+  struct Named {
+    bool input_line;
+    std::string text;
+  };
+  std::vector<Named> named;
+};
+
+// The piece's lines from the first that follows a line beginning with "."
+// that begins at or past `begin` (the lines before are the piece before's):
+// there, reading is between profiles. The first piece begins at the file's
+// start, where reading is between profiles too.
+void scan_piece(Piece& piece) {
+  piece.named.clear();
+  NamedFileVisitor keep;
+  keep.composition_file = [&](std::string_view name) {
+    piece.named.push_back({false, std::string(name)});
+  };
+  keep.input_line = [&](std::string_view text) {
+    piece.named.push_back({true, std::string(text)});
+  };
+  // From the byte before the piece: the record read there ends at or after
+  // it, so the next one begins at the piece's first line start.
+  const auto primary =
+      common::LineReader::open_at(piece.path, piece.begin == 0 ? 0 : piece.begin - 1);
+  if (!primary) throw common::IoFailure("cannot read", piece.path, std::strerror(errno));
+  if (piece.begin > 0) {
+    std::string_view line;
+    if (!primary->next_view(line, common::kAssignerLineWidth)) return;
+    if (!skip_to_point(*primary) || primary->record_start() >= piece.end) return;
+  }
+  scan_from(*primary, piece.end, keep);
+}
+
+}  // namespace
+
+void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit) {
+  // A ".EMC" input begins with a header section and one profile.
+  if (emc && !(skip_to_point(primary) && skip_to_point(primary))) return;
+  scan_from(primary, UINT64_MAX, visit);
+}
+
+void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor& visit,
+                      std::uint64_t piece) {
+  const auto primary = common::LineReader::open(path);
+  if (!primary) return;
+  const std::uint64_t size = primary->size();
+  const int workers = common::pool_workers();
+  const std::uint64_t piece_size =
+      piece != 0
+          ? piece
+          : std::max<std::uint64_t>(1024 * 1024, size / (4 * static_cast<std::uint64_t>(workers)));
+  if (emc || size < 4 * piece_size || common::available_cores() < 2) {
+    scan_named_files(*primary, emc, visit);
+    return;
+  }
+  common::OrderedPool<Piece> pool([](Piece& p, int) { scan_piece(p); },
+                                  [&](Piece& p) {
+                                    for (const Piece::Named& n : p.named) {
+                                      if (n.input_line) {
+                                        visit.input_line(n.text);
+                                      } else {
+                                        visit.composition_file(n.text);
+                                      }
+                                    }
+                                  });
+  if (!pool.start(workers, 2 * static_cast<std::size_t>(workers))) {
+    scan_named_files(*primary, emc, visit);
+    return;
+  }
+  for (std::uint64_t begin = 0; begin < size; begin += piece_size) {
+    Piece& p = pool.next_slot();
+    p.path = path;
+    p.begin = begin;
+    p.end = std::min(size, begin + piece_size) == size ? UINT64_MAX : begin + piece_size;
+    pool.submit();
+  }
+  pool.finish();
 }
 
 }  // namespace assign

@@ -6,7 +6,9 @@
 // file holds, so the nested files need not be read.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "common/line_io.h"
@@ -25,5 +27,14 @@ struct NamedFileVisitor {
 // Walks `primary` from its start; `emc` says it is a single-profile ".EMC"
 // input.
 void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit);
+
+// The same for the file `path` (nothing when it cannot be opened). A large
+// parameter file is read in pieces on several threads; the visits come in
+// the order of the lines all the same, on one thread at a time. What a visit
+// throws ends the walk and is thrown here.
+// `piece` is the size of the pieces (0: a quarter of the file per worker,
+// at least 1 MB); a file of fewer than four pieces is read on one thread.
+void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor& visit,
+                      std::uint64_t piece = 0);
 
 }  // namespace assign

@@ -45,14 +45,12 @@ void check_files_before_writing(const std::string& in_file, const OutputNames& o
       refuse_clash(files.output, console);
     preprocessor_outputs.add(files.output);
   };
-  if (const auto primary = common::LineReader::open(in_file))
-    scan_named_files(*primary, emc, visit);
+  scan_named_files(in_file, emc, visit);
   // A composition file named before an "INPUT=" line whose output it is: a
   // second look, needed only when such an output exists already.
   if (preprocessor_outputs.empty()) return;
   visit.input_line = [](std::string_view) {};
-  if (const auto primary = common::LineReader::open(in_file))
-    scan_named_files(*primary, emc, visit);
+  scan_named_files(in_file, emc, visit);
 }
 
 }  // namespace assign

@@ -177,6 +177,13 @@ std::unique_ptr<LineReader> LineReader::open(const std::string& path) {
   return std::unique_ptr<LineReader>(new LineReader(f, path, size));
 }
 
+std::unique_ptr<LineReader> LineReader::open_at(const std::string& path, std::uint64_t offset) {
+  std::unique_ptr<LineReader> reader = open(path);
+  if (!reader || !seek_file(reader->file_, offset)) return nullptr;
+  reader->before_buffer_ = offset;
+  return reader;
+}
+
 LineReader::LineReader(std::FILE* file, std::string path, std::uint64_t size)
     : file_(file),
       path_(std::move(path)),
@@ -212,6 +219,7 @@ bool LineReader::next(std::string& line, std::size_t max_width) {
     return false;
   }
   ++line_number_;
+  record_start_ = before_buffer_ + pos_;
   for (;;) {
     const char* begin = buffer_.get() + pos_;
     const char* stop = buffer_.get() + end_;
@@ -260,6 +268,7 @@ bool LineReader::next_view(std::string_view& line, std::size_t max_width) {
   const char* const begin = buffer_.get() + pos_;
   const char* const stop = buffer_.get() + end_;
   const char* const p = line_end(begin, stop);
+  record_start_ = before_buffer_ + pos_;
   if (stop - p > 1) {
     ++line_number_;
     line = std::string_view(begin, std::min(static_cast<std::size_t>(p - begin), max_width));

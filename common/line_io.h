@@ -50,6 +50,10 @@ class LineReader {
   // Opens a file for reading. Returns null when it cannot be opened (missing,
   // unreadable, or a directory).
   static std::unique_ptr<LineReader> open(const std::string& path);
+  // The same, reading from byte `offset` on (a plain file's); null also when
+  // the file cannot be read from there. Lines are counted from there;
+  // bytes_read and record_start count from the file's start.
+  static std::unique_ptr<LineReader> open_at(const std::string& path, std::uint64_t offset);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -81,6 +85,8 @@ class LineReader {
   // Bytes taken from the file so far, and its size when opened (0 when the
   // system does not tell).
   std::uint64_t bytes_read() const { return before_buffer_ + pos_; }
+  // Where the last record handed out begins in the file.
+  std::uint64_t record_start() const { return record_start_; }
   std::uint64_t size() const { return size_; }
   // The location of `line`, the last line next() returned; the end of the
   // file once next() has returned false.
@@ -113,6 +119,7 @@ class LineReader {
   std::size_t line_number_ = 0;
   bool past_end_ = false;            // the last next() found no line
   std::uint64_t before_buffer_ = 0;  // bytes read before the buffer's
+  std::uint64_t record_start_ = 0;
   std::uint64_t size_;
 };
 

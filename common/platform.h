@@ -27,6 +27,10 @@ namespace common {
 // not inherit it. Null with errno set when it cannot be opened.
 std::FILE* open_file(const std::string& path, const char* mode);
 
+// Moves a file opened for reading to byte `offset` from its start: false
+// when it cannot.
+bool seek_file(std::FILE* file, std::uint64_t offset);
+
 // Removes a file (never a folder): 0, or the errno value of the failure.
 int remove_file(const std::string& path);
 

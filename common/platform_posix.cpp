@@ -15,6 +15,10 @@
 
 namespace common {
 
+bool seek_file(std::FILE* file, std::uint64_t offset) {
+  return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
 std::FILE* open_file(const std::string& path, const char* mode) {
   // "e": close-on-exec.
   return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());

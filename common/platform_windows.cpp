@@ -58,6 +58,10 @@ std::string system_message(unsigned long code) {
   return narrow(message);
 }
 
+bool seek_file(std::FILE* file, std::uint64_t offset) {
+  return ::_fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
+
 std::FILE* open_file(const std::string& path, const char* mode) {
   // "N": not inherited by started programs.
   return ::_wfopen(widen(path).c_str(), (widen(mode) + L"N").c_str());
