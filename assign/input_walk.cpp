@@ -112,7 +112,7 @@ void InputWalk::profile(const common::Name16& name, int name_length) {
   common::LineReader& in = current();  // the profile's lines are all in one file
   const bool from_primary = !nested_;
   const std::size_t first_line = in.line_number();
-  const bool pooled = pool_ != nullptr && pool_->take_next() && !Mixtures::names_mixture(name);
+  const bool pooled = pool_ != nullptr && pool_->take_next(in) && !Mixtures::names_mixture(name);
   if (pooled && hand_over(in, name, name_length)) return;
   // Assigned here, after the profiles handed over before it.
   settle_pool();

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace assign {
 
 struct PoolShape {
   // Profiles assigned on the main thread before the pool starts (a short run
-  // stays on one thread); negative: the pool never starts.
+  // stays on one thread); negative: the pool never starts. It starts at the
+  // first profile of a file of at least start_at_bytes: a long run for sure.
   int profiles_before = 64;
   // Worker threads; 0: common::pool_workers().
   int workers = 0;
@@ -20,6 +22,7 @@ struct PoolShape {
   // The most bytes of lines a profile is copied with: a longer one is read
   // as it comes, on the main thread, with memory that does not grow with it.
   std::size_t lines_limit = 256 * 1024;
+  std::uint64_t start_at_bytes = 1024 * 1024;
 };
 
 }  // namespace assign

@@ -51,10 +51,10 @@ ProfilePool::ProfilePool(MechanismTables& tables, Mixtures& mixtures, std::strin
 
 ProfilePool::~ProfilePool() = default;
 
-bool ProfilePool::take_next() {
+bool ProfilePool::take_next(const common::LineReader& in) {
   if (pool_.started()) return true;
-  if (tried_ || shape_.profiles_before < 0 || ++profiles_seen_ <= shape_.profiles_before)
-    return false;
+  if (tried_ || shape_.profiles_before < 0) return false;
+  if (++profiles_seen_ <= shape_.profiles_before && in.size() < shape_.start_at_bytes) return false;
   tried_ = true;
   const int workers = shape_.workers > 0 ? shape_.workers : common::pool_workers();
   for (int w = 0; w < workers; ++w)

@@ -95,10 +95,11 @@ class ProfilePool {
               const PoolShape& shape = {});
   ~ProfilePool();
 
-  // Called at each profile, before its lines are read: whether it may go to
-  // the pool, which starts (once) after the run's first profiles. False
-  // before, and for good when no thread can be had.
-  bool take_next();
+  // Called at each profile, before its lines are read from `in`: whether
+  // it may go to the pool, which starts (once) after the run's first
+  // profiles, or at once in a large file. False before, and for good when
+  // no thread can be had.
+  bool take_next(const common::LineReader& in);
 
   // Copies the lines of the profile that begins at `in` (up to its separator
   // line, read too, or the end of the file) and hands them over, gathered
