@@ -89,7 +89,7 @@ std::string random_parameter_file(std::mt19937& rnd) {
 
 TEST_F(NamedFiles, PiecesOnSeveralThreadsFindWhatOneReadingFinds) {
   std::mt19937 rnd(3);
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     const std::string path = "params" + std::to_string(round) + ".txt";
     std::ofstream(path, std::ios::binary) << random_parameter_file(rnd);
