@@ -5,6 +5,9 @@ add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off)
+# A section for every function and datum, which the programs' static link
+# leaves out when nothing uses it (see the top-level CMakeLists.txt).
+target_compile_options(project_options INTERFACE -ffunction-sections -fdata-sections)
 if(QT_WERROR)
   target_compile_options(project_options INTERFACE -Werror)
 endif()
