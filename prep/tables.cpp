@@ -175,7 +175,7 @@ inline void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& c
   fractions_.push_back(fraction);
   // A new run starts whenever the UID differs from the one on the line before.
   if (!runs_.empty() && run_uids_.back() == uid_text) [[likely]] {
-    runs_.back().last = index;
+    runs_.back().last = static_cast<EntryIndex>(index);
   } else {
     add_run(uid_text, index, line, console);
   }
@@ -193,7 +193,7 @@ void CompoundAssignmentTable::add_run(const Name16& uid_text, int index, std::st
   common::populate_before_adding(run_uids_, static_cast<std::size_t>(run));
   run_uids_.push_back(uid_text);
   common::populate_before_adding(runs_, static_cast<std::size_t>(run));
-  runs_.push_back(UidRange{index, index});
+  runs_.push_back(UidRange{static_cast<EntryIndex>(index), static_cast<EntryIndex>(index)});
 }
 
 void CompoundAssignmentTable::add_compound(const Name16& compound) {

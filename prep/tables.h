@@ -43,11 +43,16 @@ inline constexpr int kMaxSar = common::capacity::kMaxSar;
 
 using common::kCompoundAssignmentFile;
 
+// An entry's index in the fewest bytes that hold every index of a full
+// table.
+using EntryIndex = std::conditional_t<kMaxSpc <= std::numeric_limits<std::uint16_t>::max() + 1,
+                                      std::uint16_t, std::int32_t>;
+
 // One run of consecutive entries with the same UID: entry indexes first to
 // last, both included (0-based).
 struct UidRange {
-  int first = 0;
-  int last = 0;
+  EntryIndex first = 0;
+  EntryIndex last = 0;
 };
 
 // Reads one data line of the compound assignment table, laid out as
