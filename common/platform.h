@@ -61,6 +61,14 @@ bool is_regular_file(const std::string& path);
 // it has neither signal.
 void prepare_process();
 
+// Memory the run frees stays with the process until it ends, instead of
+// being given back to the system block by block (a system call and a flush
+// of the processor's address translations each, the largest cost of ending
+// a short run): a run's memory is bounded by its tables and blocks, and
+// freed memory is used again by the run. Nothing where the C library has no
+// such setting.
+void keep_freed_memory();
+
 // Starts `work` on a new thread that takes none of the signals sent to the
 // process: the stop signals stay with the main thread, which holds them back
 // while it waits for a started program (run_program). std::system_error when

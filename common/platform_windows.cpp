@@ -106,6 +106,8 @@ bool is_regular_file(const std::string& path) {
 
 void prepare_process() {}
 
+void keep_freed_memory() {}
+
 // Windows sends no signals to threads: a console's Ctrl+C runs a handler
 // thread of its own.
 // Pages are given as they are first touched.

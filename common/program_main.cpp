@@ -40,6 +40,7 @@ void write_out_of_memory() {
 
 int program_main(std::string_view program, int argc, char** argv, RunFunction run) {
   prepare_process();
+  keep_freed_memory();
   binary_standard_streams();
   const std::size_t n = std::min(program.size(), sizeof g_program - 1);
   program.copy(g_program, n);
