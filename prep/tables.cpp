@@ -268,6 +268,24 @@ void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable&
   targets_.reserve(kMaxSar);
   index_.reserve(kMaxSar);
   const auto code_of = [&](int t) -> const Name16& { return code(t); };
+  // The UIDs of the last targets, whose runs are looked up a block at a
+  // time: lookups one after another in a short loop overlap their reads of
+  // the compound table, which a lookup among each line's work does not.
+  constexpr std::size_t kBlock = 64;
+  std::array<Name16, kBlock> waiting;
+  std::size_t waiting_count = 0;
+  const auto link_waiting = [&] {
+    const std::size_t first = targets_.size() - waiting_count;
+    for (std::size_t k = 0; k < waiting_count; ++k) {
+      int run = compounds.find_run_index(waiting[k]);
+      if (run < 0) {
+        run = -1 - static_cast<int>(unassigned_.size());
+        unassigned_.push_back(waiting[k]);
+      }
+      targets_[first + k].run = run;
+    }
+    waiting_count = 0;
+  };
   const auto read_lines = [&] {
     if (!common::skip_header_section(*file, kPreprocessorLineWidth)) no_data();
     while (file->next_view(line, kPreprocessorLineWidth)) {
@@ -295,15 +313,13 @@ void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable&
       ++entries_;
       const int position = static_cast<int>(targets_.size());
       if (index_.insert(key, position, code_of) == position) {
-        int run = compounds.find_run_index(uid);
-        if (run < 0) {
-          run = -1 - static_cast<int>(unassigned_.size());
-          unassigned_.push_back(uid);
-        }
         common::populate_before_adding(targets_, static_cast<std::size_t>(position));
-        targets_.push_back(Target{key, run});
+        targets_.push_back(Target{key, 0});
+        waiting[waiting_count++] = uid;
+        if (waiting_count == kBlock) link_waiting();
       }
     }
+    link_waiting();
   };
   // An end found while reading points at the line, or at the file's end.
   common::locate_run_end(read_lines, [&] { return file->location(line); });

@@ -141,6 +141,36 @@ TEST_F(TindrelRun, SaroadTableHolds2000Entries) {
   }
 }
 
+// Every code finds its first entry's UID and that UID's first run, or no run
+// for a UID without one, across a table longer than the blocks its runs are
+// looked up in; later entries of a code are never found.
+TEST_F(TindrelRun, SaroadCodesFindTheRunsOfTheirUids) {
+  std::vector<std::string> assignments = header();
+  for (int u = 0; u < 50; ++u) assignments.push_back(specasn(numbered("U", u), "C", "1.0"));
+  write("SPECASN.DAT", assignments);
+  std::vector<std::string> lines = {"codes", "."};
+  const auto uid_of = [](int code) {
+    return code % 7 == 3 ? numbered("NONE", code) : numbered("U", code % 50);
+  };
+  for (int c = 0; c < 300; ++c) {
+    lines.push_back(numbered("C", c) + " " + uid_of(c));
+    if (c % 11 == 0) lines.push_back(numbered("C", c) + " U49");  // never found
+  }
+  write("EPASARID.DAT", lines);
+  common::CaptureConsole console;
+  CompoundAssignmentTable compounds;
+  compounds.load("SPECASN.DAT", console);
+  SaroadTable saroad;
+  saroad.load("EPA", compounds, console);
+  for (int c = 0; c < 300; ++c) {
+    const SaroadTable::Match match = saroad.find_run(Name16(numbered("C", c)));
+    ASSERT_NE(match.uid, nullptr) << c;
+    EXPECT_EQ(*match.uid, Name16(uid_of(c))) << c;
+    EXPECT_EQ(match.run, compounds.find(Name16(uid_of(c)))) << c;
+  }
+  EXPECT_EQ(saroad.find_run(Name16("C300")).uid, nullptr);
+}
+
 TEST_F(TindrelRun, ProfileHoldsAtMost2000Compounds) {
   for (const int compounds : {2000, 2001}) {
     std::vector<std::string> lines = header();
