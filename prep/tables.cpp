@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "common/data_file.h"
 #include "common/list_form.h"
@@ -161,16 +162,9 @@ void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {
   read_saroad_fields(line, code, uid);
 }
 
-inline void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& compound,
-                                         float fraction, std::string_view line,
-                                         common::Console& console) {
+inline void CompoundAssignmentTable::add(const Name16& uid_text, float fraction,
+                                         std::string_view line, common::Console& console) {
   const int index = static_cast<int>(fractions_.size());
-  const int new_id = static_cast<int>(compound_names_.size());
-  const int id =
-      compound_ids_.insert(compound, new_id, [&](int c) -> const Name16& { return name(c); });
-  if (id == new_id) add_compound(compound);
-  common::populate_before_adding(compound_ids_of_entries_, static_cast<std::size_t>(index));
-  compound_ids_of_entries_.push_back(static_cast<CompoundId>(id));
   common::populate_before_adding(fractions_, static_cast<std::size_t>(index));
   fractions_.push_back(fraction);
   // A new run starts whenever the UID differs from the one on the line before.
@@ -178,6 +172,18 @@ inline void CompoundAssignmentTable::add(const Name16& uid_text, const Name16& c
     runs_.back().last = static_cast<EntryIndex>(index);
   } else {
     add_run(uid_text, index, line, console);
+  }
+}
+
+void CompoundAssignmentTable::add_compounds(std::span<const Name16> compounds) {
+  for (const Name16& compound : compounds) {
+    const int new_id = static_cast<int>(compound_names_.size());
+    const int id =
+        compound_ids_.insert(compound, new_id, [&](int c) -> const Name16& { return name(c); });
+    if (id == new_id) add_compound(compound);
+    const std::size_t index = compound_ids_of_entries_.size();
+    common::populate_before_adding(compound_ids_of_entries_, index);
+    compound_ids_of_entries_.push_back(static_cast<CompoundId>(id));
   }
 }
 
@@ -222,9 +228,15 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
   runs_.reserve(kMaxUid);
   uid_index_.reserve(kMaxUid);
   std::string_view line;  // in the reader's buffer, until the next read
-  Name16 uid_text;        // the fields of a line, each written whole by every line
-  Name16 compound;
+  Name16 uid_text;        // the UID of a line, written whole by every line
   LastFraction last_fraction;
+  // The compounds of the last entries, whose ids are found a block at a time:
+  // lookups one after another in a short loop overlap their reads of the
+  // index and the names, which a lookup among each line's work does not.
+  // Only the ids wait: every end a line can bring comes at its line.
+  constexpr std::size_t kBlock = 64;
+  std::array<Name16, kBlock> compounds;
+  std::size_t waiting = 0;
   const auto read_lines = [&] {
     if (!skip_header(*file)) {
       console.out(ListLine().text("No data in a compound assignment file."));
@@ -238,10 +250,15 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
         bad_record(line, console);
       }
       float fraction = 0.0f;
-      if (!read_assignment_columns(line, uid_text, compound, fraction, last_fraction))
+      if (!read_assignment_columns(line, uid_text, compounds[waiting], fraction, last_fraction))
         bad_record(line, console);
-      add(uid_text, compound, fraction, line, console);
+      add(uid_text, fraction, line, console);
+      if (++waiting == kBlock) {
+        add_compounds(compounds);
+        waiting = 0;
+      }
     }
+    add_compounds(std::span(compounds).first(waiting));
   };
   // An end found while reading points at the line, or at the file's end.
   common::locate_run_end(read_lines, [&] { return file->location(line); });

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -108,8 +109,10 @@ class CompoundAssignmentTable {
     std::uint8_t size;
   };
   const Name16& name(int id) const { return compound_names_[static_cast<std::size_t>(id)]; }
-  void add(const Name16& uid, const Name16& compound, float fraction, std::string_view line,
-           common::Console& console);
+  // Adds an entry's fraction and its place in a run; its compound's id comes
+  // with add_compounds, for the entries in order.
+  void add(const Name16& uid, float fraction, std::string_view line, common::Console& console);
+  void add_compounds(std::span<const Name16> compounds);
   [[gnu::noinline]] void add_compound(const Name16& compound);
   [[gnu::noinline]] void add_run(const Name16& uid, int index, std::string_view line,
                                  common::Console& console);
