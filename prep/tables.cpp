@@ -176,6 +176,10 @@ inline void CompoundAssignmentTable::add(const Name16& uid_text, float fraction,
 }
 
 void CompoundAssignmentTable::add_compounds(std::span<const Name16> compounds) {
+  // The runs begun since the last block, into the index of UIDs.
+  for (int run = indexed_runs_; run < static_cast<int>(runs_.size()); ++run)
+    uid_index_.insert(run_uid(run), run, [&](int r) -> const Name16& { return run_uid(r); });
+  indexed_runs_ = static_cast<int>(runs_.size());
   for (const Name16& compound : compounds) {
     const int new_id = static_cast<int>(compound_names_.size());
     const int id =
@@ -195,7 +199,6 @@ void CompoundAssignmentTable::add_run(const Name16& uid_text, int index, std::st
     bad_record(line, console);
   }
   const int run = static_cast<int>(runs_.size());
-  uid_index_.insert(uid_text, run, [&](int r) -> const Name16& { return run_uid(r); });
   common::populate_before_adding(run_uids_, static_cast<std::size_t>(run));
   run_uids_.push_back(uid_text);
   common::populate_before_adding(runs_, static_cast<std::size_t>(run));

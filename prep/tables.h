@@ -109,8 +109,9 @@ class CompoundAssignmentTable {
     std::uint8_t size;
   };
   const Name16& name(int id) const { return compound_names_[static_cast<std::size_t>(id)]; }
-  // Adds an entry's fraction and its place in a run; its compound's id comes
-  // with add_compounds, for the entries in order.
+  // Adds an entry's fraction and its place in a run; its compound's id, and
+  // a new run's place in the index of UIDs, come with add_compounds, for the
+  // entries in order.
   void add(const Name16& uid, float fraction, std::string_view line, common::Console& console);
   void add_compounds(std::span<const Name16> compounds);
   [[gnu::noinline]] void add_compound(const Name16& compound);
@@ -137,6 +138,7 @@ class CompoundAssignmentTable {
   std::pmr::vector<Name16> run_uids_{&room_};
   std::pmr::vector<UidRange> runs_{&room_};
   common::FirstMatchIndex<16, kMaxUid> uid_index_;  // first run of each UID
+  int indexed_runs_ = 0;                            // the runs in uid_index_
 };
 
 class SaroadTable {
