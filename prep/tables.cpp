@@ -230,6 +230,10 @@ void CompoundAssignmentTable::load(const std::string& path, common::Console& con
   run_uids_.reserve(kMaxUid);
   runs_.reserve(kMaxUid);
   uid_index_.reserve(kMaxUid);
+  // A table names about as many compounds as UIDs (one a UID in the tables
+  // written from SPECIATE): room for that many, so that the index seldom
+  // grows while the table loads, and its probes meet few other names.
+  compound_ids_.reserve(kMaxUid);
   std::string_view line;  // in the reader's buffer, until the next read
   Name16 uid_text;        // the UID of a line, written whole by every line
   LastFraction last_fraction;
