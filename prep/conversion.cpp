@@ -1,5 +1,6 @@
 #include "prep/conversion.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -37,12 +38,11 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
     PieceReader pieces(input, threads_.piece_bytes);
     DatabaseChunk first;
     const std::exception_ptr failure = pieces.read(first);
-    // A file of one piece stays on this thread: starting threads would cost
-    // more than they save.
-    if (first.last || failure || threads_.workers <= 0) {
+    const int workers = workers_for(input.size());
+    if (first.last || failure || workers <= 0) {
       convert_here(input, pieces, joiner, progress, first, failure);
     } else {
-      convert_shared(input, pieces, joiner, progress, first);
+      convert_shared(input, pieces, joiner, progress, first, workers);
     }
   } catch (const RecordFailure& failure) {
     failure.report(console_);
@@ -63,10 +63,17 @@ void Converter::convert_here(const common::LineReader& input, PieceReader& piece
   }
 }
 
+int Converter::workers_for(std::uint64_t size) const {
+  if (size == 0) return threads_.workers;
+  const std::uint64_t pieces = size / threads_.piece_bytes;
+  return static_cast<int>(std::min<std::uint64_t>(
+      static_cast<std::uint64_t>(std::max(threads_.workers, 0)), pieces > 0 ? pieces - 1 : 0));
+}
+
 void Converter::convert_shared(const common::LineReader& input, PieceReader& pieces,
                                ChunkJoiner& joiner, common::Progress& progress,
-                               DatabaseChunk& first) {
-  const auto workers = static_cast<std::size_t>(threads_.workers);
+                               DatabaseChunk& first, int worker_count) {
+  const auto workers = static_cast<std::size_t>(worker_count);
   std::vector<ProfileSums> sums(workers, ProfileSums(compounds_, saroad_));
   const std::size_t lines_limit = kLineBytesPerRecordByte * threads_.piece_bytes;
   const std::string& file = input.path();
@@ -77,7 +84,7 @@ void Converter::convert_shared(const common::LineReader& input, PieceReader& pie
       [&](DatabaseChunk& piece) { joiner.join(piece); });
   // Enough pieces in flight that every worker has one while the joining
   // thread writes and this one reads.
-  if (!pool.start(threads_.workers, 2 * workers + 2)) {
+  if (!pool.start(worker_count, 2 * workers + 2)) {
     convert_here(input, pieces, joiner, progress, first, nullptr);
     return;
   }

@@ -8,11 +8,11 @@
 // compound in order of first appearance. Profiles and compounds whose mass is
 // exactly zero are left out.
 //
-// The file is read in pieces of whole records (PieceReader). A file of one
-// piece is converted on the calling thread; a longer one is shared by worker
-// threads (each sums and writes the profiles inside a piece) and one thread
-// that joins the pieces in file order and writes the output (ChunkJoiner),
-// while the calling thread reads the next pieces.
+// The file is read in pieces of whole records (PieceReader). A file of less
+// than two pieces is converted on the calling thread; a longer one is shared
+// by worker threads (each sums and writes the profiles inside a piece) and
+// one thread that joins the pieces in file order and writes the output
+// (ChunkJoiner), while the calling thread reads the next pieces.
 #pragma once
 
 #include <cstddef>
@@ -62,9 +62,14 @@ class Converter {
   void convert_here(const common::LineReader& input, PieceReader& pieces, ChunkJoiner& joiner,
                     common::Progress& progress, DatabaseChunk& first,
                     std::exception_ptr read_failure);
-  // The pieces shared by the worker threads.
+  // The pieces shared by `workers` worker threads.
   void convert_shared(const common::LineReader& input, PieceReader& pieces, ChunkJoiner& joiner,
-                      common::Progress& progress, DatabaseChunk& first);
+                      common::Progress& progress, DatabaseChunk& first, int workers);
+  // The workers for a file of `size` bytes (0: not known): one fewer than
+  // its pieces, at most threads_.workers. A file of a few pieces stays on
+  // this thread or takes few workers: starting a thread and giving it its
+  // memory costs more than a piece or two of work.
+  int workers_for(std::uint64_t size) const;
 
   const CompoundAssignmentTable& compounds_;
   const SaroadTable* saroad_;
