@@ -7,19 +7,20 @@
 //
 // A slot whose work throws is not delivered: its exception, in its place in
 // the order, is the pool's failure, and so is an exception of deliver. After
-// a failure nothing more is delivered (the slots after it are dropped, their
-// work not begun); the caller sees the failure, once, at its next next_slot
-// or settle.
+// a failure nothing more is delivered and no more work is begun (the slots
+// after it are dropped); the caller sees the failure, once, at its next
+// next_slot or settle.
 //
 // Each side wakes another only when that one waits and there is enough for
 // it: the delivering thread once an eighth of the ring is done in order (or
 // the caller waits), the caller waiting for a free slot once half the ring is
 // free again (or, in settle, once everything is delivered), an idle worker at
-// each slot submitted. Threads that keep up with each other seldom sleep.
+// each slot submitted. Slots are meant to hold work of a good size (a job of
+// many profiles, a piece of a file), so that waking a thread costs little
+// beside it.
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -31,20 +32,7 @@
 
 #include "common/platform.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace common {
-
-// A pause in a loop that waits for another thread.
-inline void relax_cpu() {
-#if defined(__SSE2__)
-  _mm_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
 
 // Worker threads for a run's pool: one per core the process may use, at
 // least two (the main and delivering threads are often idle) and at most
@@ -107,7 +95,6 @@ class OrderedPool {
     {
       std::lock_guard lock(mutex_);
       ++submitted_;
-      changes_.fetch_add(1, std::memory_order_release);
       wake = idle_workers_ > 0;
     }
     if (wake) work_turn_.notify_one();
@@ -165,12 +152,9 @@ class OrderedPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (claimed_ == submitted_ && !stop_) {
-        spin_for_change(lock);
-        if (claimed_ == submitted_ && !stop_) {
-          ++idle_workers_;
-          work_turn_.wait(lock, [this] { return claimed_ < submitted_ || stop_; });
-          --idle_workers_;
-        }
+        ++idle_workers_;
+        work_turn_.wait(lock, [this] { return claimed_ < submitted_ || stop_; });
+        --idle_workers_;
       }
       if (claimed_ == submitted_) return;  // stopped, nothing left
       const std::size_t seq = claimed_++;
@@ -188,7 +172,6 @@ class OrderedPool {
       SlotState& state = state_[seq % slots_.size()];
       state.done = true;
       state.failure = failure;
-      changes_.fetch_add(1, std::memory_order_release);
       if (deliverer_waiting_) {
         const std::size_t ready = done_in_order();
         if (ready > 0 && (caller_waiting_ || stop_ || failed_ || ready >= deliver_batch()))
@@ -197,18 +180,6 @@ class OrderedPool {
     }
   }
 
-  // A thread about to sleep first looks, for a few microseconds, for a
-  // change (a slot submitted or done) without the lock: waking a sleeping
-  // thread costs the waker a system call, and often more than the wait.
-  void spin_for_change(std::unique_lock<std::mutex>& lock) {
-    const unsigned seen = changes_.load(std::memory_order_acquire);
-    lock.unlock();
-    for (int i = 0; i < kSpins && changes_.load(std::memory_order_acquire) == seen; ++i)
-      relax_cpu();
-    lock.lock();
-  }
-  static constexpr int kSpins = 1000;
-
   // The delivering thread wakes for this many slots done in order.
   std::size_t deliver_batch() const { return std::max<std::size_t>(1, slots_.size() / 8); }
 
@@ -216,9 +187,6 @@ class OrderedPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       SlotState* state = &state_[delivered_ % slots_.size()];
-      if (!(state->done && delivered_ < submitted_) && !(stop_ && delivered_ == submitted_))
-        spin_for_change(lock);
-      state = &state_[delivered_ % slots_.size()];
       if (!(state->done && delivered_ < submitted_) && !(stop_ && delivered_ == submitted_)) {
         deliverer_waiting_ = true;
         deliver_turn_.wait(lock, [&] {
@@ -286,7 +254,6 @@ class OrderedPool {
   // Slots by number: [delivered_, claimed_) taken by workers (done or not),
   // [claimed_, submitted_) waiting for a worker.
   std::size_t submitted_ = 0;
-  std::atomic<unsigned> changes_{0};  // counts slots submitted and done, for spin_for_change
   std::size_t claimed_ = 0;
   std::size_t delivered_ = 0;
   bool stop_ = false;
