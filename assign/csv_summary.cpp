@@ -8,7 +8,7 @@ namespace assign {
 
 CsvSummary::CsvSummary(const std::string& path, std::string_view mech_id, std::string_view in_file,
                        std::string_view gspro_name)
-    : file_(common::RecordWriter::create(path, common::RecordWriter::BlockWriting::kCallerThread)) {
+    : file_(common::RecordWriter::create(path)) {
   file_->write(std::string("Mech:,").append(mech_id));
   file_->write(std::string("Input:,").append(in_file));
   file_->write(std::string("Output:,").append(gspro_name));

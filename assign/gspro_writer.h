@@ -23,12 +23,9 @@ int put_gspro_lines(const ProfileFigures& p, const ModelSpeciesTable& species, R
 
 class GsproWriter {
  public:
-  // Creates the file (emptying an existing one). Its blocks are written by
-  // the thread that writes the lines: in a long run, the pool's delivering
-  // thread, which has little else to do.
-  explicit GsproWriter(const std::string& path)
-      : file_(common::RecordWriter::create(path,
-                                           common::RecordWriter::BlockWriting::kCallerThread)) {}
+  // Creates the file (emptying an existing one). Its lines are written by
+  // the thread that writes them: in a long run, the pool's delivering thread.
+  explicit GsproWriter(const std::string& path) : file_(common::RecordWriter::create(path)) {}
 
   // Writes the lines of a finished profile; returns the number of lines.
   int write_profile(const ProfileFigures& p, const ModelSpeciesTable& species) {

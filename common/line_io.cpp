@@ -13,7 +13,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/background_writer.h"
 #include "common/line_scan.h"
 #include "common/platform.h"
 #include "common/text_lines.h"
@@ -24,10 +23,6 @@ namespace {
 constexpr std::size_t kReadChunk = 1 << 16;
 // Bytes after a read buffer that a scan may read (and ignore).
 constexpr std::size_t kBlockSlack = kScanSlack;
-constexpr std::size_t kWriteChunk = 1 << 16;
-// Blocks written in the background are larger: fewer hand-overs between the
-// threads, and still a bounded amount held (two blocks).
-constexpr std::size_t kBackgroundBlock = 1 << 18;
 // Room past a full block for the record that fills it (built in place, with
 // its CR LF).
 constexpr std::size_t kBlockRoom = RecordWriter::kRecordRoom + 2;
@@ -161,11 +156,6 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
 int write_or_error(std::FILE* f, std::string_view bytes) {
   if (bytes.empty()) return 0;
   return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : errno;
-}
-
-void write_all(std::FILE* f, std::string_view bytes, const char* what) {
-  if (const int error = write_or_error(f, bytes))
-    throw IoFailure("cannot write", what, reason(error));
 }
 
 }  // namespace
@@ -430,36 +420,19 @@ std::string describe(const LineLocation& where) {
   return shown(where.file) + ":" + std::to_string(where.line) + ": " + shown(where.text);
 }
 
-std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path, BlockWriting writing) {
+std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
   std::FILE* f = open_file(path, "wb");
   if (f == nullptr) throw IoFailure("cannot create", path, reason(errno));
-  struct stat st {};
-  const bool plain_file = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  return std::unique_ptr<RecordWriter>(
-      new RecordWriter(f, path, plain_file && writing == BlockWriting::kBackgroundWhenLarge));
+  return std::unique_ptr<RecordWriter>(new RecordWriter(f, path));
 }
 
-RecordWriter::RecordWriter(std::FILE* file, std::string path, bool may_go_background)
-    : file_(file),
-      path_(std::move(path)),
-      block_(kWriteChunk + kBlockRoom),
-      block_size_(kWriteChunk),
-      may_go_background_(may_go_background) {}
+RecordWriter::RecordWriter(std::FILE* file, std::string path)
+    : file_(file), path_(std::move(path)), block_(RecordWriter::kBlockSize + kBlockRoom) {}
 
 RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
-  try {
-    if (end_background() == 0 && failed_ == 0) write_all(file_, block_.view(), path_.c_str());
-  } catch (const IoFailure&) {
-  }
+  if (failed_ == 0) write_or_error(file_, block_.view());
   std::fclose(file_);
-}
-
-int RecordWriter::end_background() {
-  if (!background_) return 0;
-  const int error = background_->finish();
-  background_.reset();
-  return error;
 }
 
 void RecordWriter::grow_block(std::size_t capacity) {
@@ -471,31 +444,18 @@ void RecordWriter::grow_block(std::size_t capacity) {
 }
 
 void RecordWriter::flush_block() {
-  if (may_go_background_) {
-    may_go_background_ = false;
-    try {
-      background_ = std::make_unique<BackgroundWriter>(file_);
-      block_size_ = kBackgroundBlock;
-    } catch (const std::system_error&) {
-      // No thread to be had: this thread writes, as for any other file.
-    }
-  }
-  if (background_) {
-    if (const int error = background_->hand_over(block_))
-      throw IoFailure("cannot write", path_, reason(error));
-  } else {
-    if (failed_ == 0) failed_ = write_or_error(file_, block_.view());
-    if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
-    block_.clear();
-  }
-  if (block_.capacity() < block_size_ + kBlockRoom) block_ = OutputBlock(block_size_ + kBlockRoom);
+  if (failed_ == 0) failed_ = write_or_error(file_, block_.view());
+  if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
+  block_.clear();
+  if (block_.capacity() < RecordWriter::kBlockSize + kBlockRoom)
+    block_ = OutputBlock(RecordWriter::kBlockSize + kBlockRoom);
 }
 
 void RecordWriter::write(std::string_view record) {
   char* at = block_.end();
   if (record.size() + 2 > static_cast<std::size_t>(block_.room_end() - at)) {
     // Longer than the room kept past a block: the block grows for it.
-    grow_block(block_.size() + record.size() + 2 + block_size_ + kBlockRoom);
+    grow_block(block_.size() + record.size() + 2 + RecordWriter::kBlockSize + kBlockRoom);
     at = block_.end();
   }
   std::memcpy(at, record.data(), record.size());
@@ -504,7 +464,7 @@ void RecordWriter::write(std::string_view record) {
 
 void RecordWriter::write_records(std::string_view records) {
   if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
-  if (records.size() >= block_size_ && !background_ && !may_go_background_) {
+  if (records.size() >= RecordWriter::kBlockSize) {
     // What the block holds, then the records from where they are.
     failed_ = write_or_error(file_, block_.view());
     if (failed_ == 0) block_.clear();
@@ -514,11 +474,12 @@ void RecordWriter::write_records(std::string_view records) {
   }
   while (!records.empty()) {
     const std::size_t held = block_.size();
-    const std::size_t n = std::min(records.size(), held < block_size_ ? block_size_ - held : 0);
+    const std::size_t n = std::min(
+        records.size(), held < RecordWriter::kBlockSize ? RecordWriter::kBlockSize - held : 0);
     std::memcpy(block_.end(), records.data(), n);
     block_.set_end(block_.end() + n);
     records.remove_prefix(n);
-    if (block_.size() >= block_size_) flush_block();
+    if (block_.size() >= RecordWriter::kBlockSize) flush_block();
   }
 }
 
@@ -528,8 +489,7 @@ void RecordWriter::close() {
   file_ = nullptr;
   try {
     // After a failed write nothing more goes to the file; the failure is
-    // reported again here, as it would be by a write that failed once more.
-    if (const int error = end_background()) throw IoFailure("cannot write", path_, reason(error));
+    // reported again here.
     if (failed_ == 0) failed_ = write_or_error(f, block_.view());
     if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
   } catch (...) {

@@ -123,27 +123,16 @@ class LineReader {
   std::uint64_t size_;
 };
 
-class BackgroundWriter;
-
 // A file opened for writing from its first line (created when missing, emptied
 // when it exists). Failures throw IoFailure.
 //
-// Records are gathered into blocks. A plain file that fills its first block
-// (unless its creator asked for the caller's thread) has its blocks written
-// from then on by a BackgroundWriter, while the next
-// block is built; a failed write is then reported (IoFailure) at the next
-// block or at close, and nothing more is written to the file. Other files (a
-// pipe, a device) and short outputs are written by the caller's thread.
+// Records are gathered into blocks of 64 KB, written by the thread that
+// writes the records (in a long run, a thread of its own). After a write that
+// fails, nothing more is written to the file: every later write and the
+// close report that failure again.
 class RecordWriter {
  public:
-  // Who writes the blocks of a large plain file: a thread of its own while
-  // the caller builds the next block (pays where the records cost more to
-  // build than to write), or the caller itself (a converter whose records
-  // cost little: there, moving each block to the other core costs more than
-  // the write it saves).
-  enum class BlockWriting { kBackgroundWhenLarge, kCallerThread };
-  static std::unique_ptr<RecordWriter> create(
-      const std::string& path, BlockWriting writing = BlockWriting::kBackgroundWhenLarge);
+  static std::unique_ptr<RecordWriter> create(const std::string& path);
   ~RecordWriter();  // closes, ignoring errors; call close() to see them
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
@@ -151,7 +140,7 @@ class RecordWriter {
   void write(std::string_view record);  // appends CR LF
   // Whole records, each already ended by CR LF (a RecordBuffer's). Records
   // that fill a block or more are written from where they are, without a
-  // copy, when this thread writes the file's blocks.
+  // copy.
   void write_records(std::string_view records);
 
   // The most characters of a record built in place.
@@ -164,31 +153,28 @@ class RecordWriter {
     end[0] = '\r';
     end[1] = '\n';
     block_.set_end(end + 2);
-    if (block_.size() >= block_size_) flush_block();
+    if (block_.size() >= kBlockSize) flush_block();
   }
 
-  // Writes what is left, waits for every block, and closes the file.
+  // The records gathered before they are written.
+  static constexpr std::size_t kBlockSize = 1 << 16;
+
+  // Writes what is left and closes the file.
   void close();
   const std::string& path() const { return path_; }
 
  private:
-  RecordWriter(std::FILE* file, std::string path, bool may_go_background);
-  // Writes the block or hands it over, and makes room for the next.
+  RecordWriter(std::FILE* file, std::string path);
+  // Writes the block and makes room for the next.
   void flush_block();
   // A block of `capacity` bytes holding those not yet written.
   void grow_block(std::size_t capacity);
-  // Waits for the background writer and ends it: 0 or the errno value of the
-  // write that failed.
-  int end_background();
   std::FILE* file_;
   std::string path_;
-  // The records not yet written. Its room past block_size_ holds a record
-  // and its CR LF: one that ends at or past block_size_ flushes the block.
+  // The records not yet written. Its room past kBlockSize holds a record
+  // and its CR LF: one that ends at or past kBlockSize flushes the block.
   OutputBlock block_;
-  std::size_t block_size_;                        // a full block is written
-  bool may_go_background_;                        // allowed, a plain file, not tried yet
-  std::unique_ptr<BackgroundWriter> background_;  // once the first block is full
-  int failed_ = 0;  // the errno value of a write on the caller's thread that failed
+  int failed_ = 0;  // the errno value of a write that failed
 };
 
 // The console of a run: records for standard output and standard error.

@@ -1,7 +1,5 @@
 // A block of output bytes: a buffer allocated once and filled from its start,
 // whose bytes past the filled part are written in place and then taken in.
-// Blocks change hands between a RecordWriter and its BackgroundWriter by
-// swapping, so neither copies the other's bytes.
 #pragma once
 
 #include <algorithm>

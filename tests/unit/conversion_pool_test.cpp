@@ -236,8 +236,7 @@ class ConversionPool : public ScratchDirTest {
         "Tindrel", console,
         [&] {
           const std::unique_ptr<common::LineReader> input = common::LineReader::open("db.txt");
-          output = common::RecordWriter::create("out.OBX",
-                                                common::RecordWriter::BlockWriting::kCallerThread);
+          output = common::RecordWriter::create("out.OBX");
           Converter converter(compounds_, saroad ? &saroad_ : nullptr, console, threads);
           outcome.profiles = converter.convert(*input, *output, "db.txt", saroad ? "TST" : "NONE");
           output->close();

@@ -14,6 +14,16 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#endif
+
 namespace common {
 namespace {
 
@@ -180,6 +190,33 @@ TEST(OrderedPool, SettleWithNothingSubmittedAndFinishWithoutStart) {
   OrderedPool<Item> never([](Item&, int) {}, [](Item&) {});
   never.finish();
 }
+
+#ifndef _WIN32
+// The pool's threads take none of the process's signals: a stop signal held
+// back by the main thread (as while a started program runs) stays pending for
+// it instead of ending the process. Exits 0 when the main thread took it.
+[[noreturn]] void send_stop_signal_while_working() {
+  OrderedPool<Item> pool([](Item& item, int) { item.square = item.number; }, [](Item&) {});
+  if (!pool.start(3, 8)) std::exit(2);
+  for (int i = 0; i < 1000; ++i) {
+    pool.next_slot().number = i;
+    pool.submit();
+  }
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  ::kill(::getpid(), SIGTERM);
+  const timespec wait{5, 0};
+  const int taken = ::sigtimedwait(&stop, nullptr, &wait);
+  pool.finish();
+  std::exit(taken == SIGTERM ? 0 : 1);
+}
+
+TEST(OrderedPool, StopSignalsStayWithTheMainThread) {
+  EXPECT_EXIT(send_stop_signal_while_working(), testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace common

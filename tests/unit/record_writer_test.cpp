@@ -1,4 +1,5 @@
-// Record writing of large outputs, whose blocks a second thread writes.
+// Record writing of large outputs: records built in place, long records,
+// records built elsewhere and taken whole, and a write that fails part-way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,14 +11,6 @@
 #include "scratch_dir_fixture.h"
 
 #ifndef _WIN32
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
-
 #include "tests/file_size_limit.h"
 #endif
 
@@ -57,7 +50,7 @@ std::string write_records(RecordWriter& w, int count) {
 }
 
 TEST_F(RecordWriterTest, LargeOutputsKeepEveryRecordInOrder) {
-  // Several megabytes: many blocks pass between the threads.
+  // Several megabytes: many blocks.
   auto closed = RecordWriter::create("closed.txt");
   const std::string expected = write_records(*closed, 120000);
   closed->close();
@@ -95,13 +88,10 @@ std::string write_pieces(RecordWriter& w, int pieces) {
 }
 
 TEST_F(RecordWriterTest, RecordsHandedOverWholeKeepTheirPlace) {
-  for (const auto writing : {RecordWriter::BlockWriting::kCallerThread,
-                             RecordWriter::BlockWriting::kBackgroundWhenLarge}) {
-    auto w = RecordWriter::create("pieces.txt", writing);
-    const std::string expected = write_pieces(*w, 120);
-    w->close();
-    EXPECT_TRUE(contents("pieces.txt") == expected);
-  }
+  auto w = RecordWriter::create("pieces.txt");
+  const std::string expected = write_pieces(*w, 120);
+  w->close();
+  EXPECT_TRUE(contents("pieces.txt") == expected);
 }
 
 #ifndef _WIN32
@@ -109,7 +99,7 @@ TEST_F(RecordWriterTest, RecordsHandedOverWholeKeepTheirPlace) {
 // reported at once and again at close, and the file keeps what was written,
 // up to the limit.
 TEST_F(RecordWriterTest, FailedWriteOfRecordsHandedOverWhole) {
-  auto full = RecordWriter::create("full.txt", RecordWriter::BlockWriting::kCallerThread);
+  auto full = RecordWriter::create("full.txt");
   const std::string all = write_pieces(*full, 120);
   full->close();
   constexpr rlim_t kLimit = 300 * 1024;
@@ -117,7 +107,7 @@ TEST_F(RecordWriterTest, FailedWriteOfRecordsHandedOverWhole) {
 
   FileSizeLimit limit(kLimit);
   ASSERT_TRUE(limit.active());
-  auto w = RecordWriter::create("cut.txt", RecordWriter::BlockWriting::kCallerThread);
+  auto w = RecordWriter::create("cut.txt");
   std::string failure;
   try {
     write_pieces(*w, 120);
@@ -168,26 +158,6 @@ TEST_F(RecordWriterTest, FailedWriteIsReportedAndNothingMoreIsWritten) {
   EXPECT_EQ(contents("big.txt"), all.substr(0, kLimit));
 }
 
-// The writing thread takes none of the process's signals: a stop signal held
-// back by the main thread (as while a started program runs) stays pending for
-// it instead of ending the process. Exits 0 when the main thread took it.
-[[noreturn]] void send_stop_signal_while_writing() {
-  auto w = RecordWriter::create("signals.txt");
-  write_records(*w, 50000);  // the writing thread has started
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTERM);
-  ::pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  ::kill(::getpid(), SIGTERM);
-  const timespec wait{5, 0};
-  const int taken = ::sigtimedwait(&stop, nullptr, &wait);
-  w->close();
-  std::exit(taken == SIGTERM ? 0 : 1);
-}
-
-TEST_F(RecordWriterTest, StopSignalsStayWithTheMainThread) {
-  EXPECT_EXIT(send_stop_signal_while_writing(), testing::ExitedWithCode(0), "");
-}
 #endif
 
 }  // namespace
