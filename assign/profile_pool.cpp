@@ -59,8 +59,9 @@ bool ProfilePool::take_next(const common::LineReader& in) {
   const int workers = shape_.workers > 0 ? shape_.workers : common::pool_workers();
   for (int w = 0; w < workers; ++w)
     workers_.push_back(std::make_unique<Worker>(tables_, mixtures_, mech_id_));
-  // A job for each worker, one being filled and one being written.
-  return pool_.start(workers, static_cast<std::size_t>(workers) + 2);
+  // Two jobs for each worker, one being filled and one being written: the
+  // delivering thread, the slowest, seldom waits for the next job.
+  return pool_.start(workers, 2 * static_cast<std::size_t>(workers) + 2);
 }
 
 common::LineReader::CopyEnd ProfilePool::hand_over(common::LineReader& in,
