@@ -95,69 +95,47 @@ TEST_F(RecordWriterTest, RecordsHandedOverWholeKeepTheirPlace) {
 }
 
 #ifndef _WIN32
-// Records handed over whole that a file-size limit cuts: the failure is
-// reported at once and again at close, and the file keeps what was written,
-// up to the limit.
-TEST_F(RecordWriterTest, FailedWriteOfRecordsHandedOverWhole) {
-  auto full = RecordWriter::create("full.txt");
-  const std::string all = write_pieces(*full, 120);
-  full->close();
-  constexpr rlim_t kLimit = 300 * 1024;
-  ASSERT_GT(all.size(), kLimit + 100000);
-
-  FileSizeLimit limit(kLimit);
-  ASSERT_TRUE(limit.active());
-  auto w = RecordWriter::create("cut.txt");
-  std::string failure;
-  try {
-    write_pieces(*w, 120);
-  } catch (const IoFailure& e) {
-    failure = e.what();
-  }
-  std::string at_close;
-  try {
-    w->close();
-  } catch (const IoFailure& e) {
-    at_close = e.what();
-  }
-  limit.lift();
-  EXPECT_EQ(failure, "cannot write cut.txt: File too large");
-  EXPECT_EQ(at_close, failure);
-  EXPECT_TRUE(contents("cut.txt") == all.substr(0, kLimit));
-}
-
-// A file-size limit makes a write fail part-way through a large output.
+// A file-size limit makes a write fail part-way through a large output, of
+// records written one by one or handed over whole: the failure is reported
+// at once and again at close, and the file keeps what was written, up to
+// the limit.
 TEST_F(RecordWriterTest, FailedWriteIsReportedAndNothingMoreIsWritten) {
   constexpr rlim_t kLimit = 300 * 1024;
-  FileSizeLimit limit(kLimit);
-  ASSERT_TRUE(limit.active());
+  const struct {
+    const char* name;
+    std::string (*write)(RecordWriter&);
+  } ways[] = {
+      {"records.txt", [](RecordWriter& w) { return write_records(w, 200000); }},
+      {"pieces.txt", [](RecordWriter& w) { return write_pieces(w, 120); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto full = RecordWriter::create("full.txt");
+    const std::string all = way.write(*full);
+    full->close();
+    ASSERT_GT(all.size(), kLimit + 100000);
 
-  auto w = RecordWriter::create("big.txt");
-  std::string expected;
-  std::string failure;
-  try {
-    expected = write_records(*w, 200000);
-  } catch (const IoFailure& e) {
-    failure = e.what();
+    FileSizeLimit limit(kLimit);
+    ASSERT_TRUE(limit.active());
+    auto w = RecordWriter::create(way.name);
+    std::string failure;
+    try {
+      way.write(*w);
+    } catch (const IoFailure& e) {
+      failure = e.what();
+    }
+    std::string at_close;
+    try {
+      w->close();
+    } catch (const IoFailure& e) {
+      at_close = e.what();
+    }
+    limit.lift();
+    EXPECT_EQ(failure, std::string("cannot write ") + way.name + ": File too large");
+    EXPECT_EQ(at_close, failure);
+    EXPECT_TRUE(contents(way.name) == all.substr(0, kLimit));
   }
-  std::string at_close;
-  try {
-    w->close();
-  } catch (const IoFailure& e) {
-    at_close = e.what();
-  }
-  limit.lift();
-
-  // Noticed while records were still being written, reported again at close.
-  EXPECT_EQ(failure, "cannot write big.txt: File too large");
-  EXPECT_EQ(at_close, failure);
-  // What was written stays: the output's beginning, up to the limit.
-  auto full = RecordWriter::create("full.txt");
-  const std::string all = write_records(*full, 200000);
-  full->close();
-  EXPECT_EQ(contents("big.txt"), all.substr(0, kLimit));
 }
-
 #endif
 
 }  // namespace
