@@ -29,10 +29,10 @@ std::string CsvSummary::profile_row(const ProfileFigures& p) {
   return row.write_one(values);
 }
 
-void CsvSummary::write_error_row(std::string_view profile_name, std::string_view what) {
+std::string CsvSummary::error_row(std::string_view profile_name, std::string_view what) {
   std::string line(profile_name);
   line.append(what);
-  file_->write(line);
+  return line;
 }
 
 void CsvSummary::write_notes(const Mixtures& m) {

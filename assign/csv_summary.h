@@ -31,7 +31,10 @@ class CsvSummary {
     profiles_output_ += profile_rows;
   }
   // "name,Error", "name,Not found: compound", "name,No mass".
-  void write_error_row(std::string_view profile_name, std::string_view what);
+  void write_error_row(std::string_view profile_name, std::string_view what) {
+    file_->write(error_row(profile_name, what));
+  }
+  static std::string error_row(std::string_view profile_name, std::string_view what);
   // Notes [a] to [d], as far as the mixtures call for them.
   void write_notes(const Mixtures& mixtures);
   void close() { file_->close(); }

@@ -74,7 +74,7 @@ bool Mixtures::share_unknown(ProfileFigures& p, SpeciesListIndex& index) const {
 
 void Mixtures::apply(ProfileFigures& p, SpeciesListIndex& index) {
   if (share_unknown(p, index)) {
-    count_unknown_use();
+    count_unknown_uses(1);
   } else if (unknown_ == Unknown::kBeingRead) {
     unknown_ = Unknown::kAvailable;
   }

@@ -34,9 +34,9 @@ class Mixtures {
   // The same for a profile that is not a mixture profile, changing nothing
   // here (profiles assigned on other threads share the mixture): true when
   // the mixture took the profile's unknown mass, which is then counted by
-  // count_unknown_use.
+  // count_unknown_uses.
   bool share_unknown(ProfileFigures& p, SpeciesListIndex& index) const;
-  void count_unknown_use() { ++unknown_uses_; }
+  void count_unknown_uses(int profiles) { unknown_uses_ += profiles; }
 
   // A profile of this name is a mixture profile.
   static bool names_mixture(const common::Name16& name) {

@@ -13,9 +13,7 @@ struct ProfilePool::Worker {
       ++job->profile_rows;
     }
     void write_row(std::string_view profile_name, std::string_view what) override {
-      std::string row(profile_name);
-      row.append(what);
-      job->csv.write(row);
+      job->csv.write(CsvSummary::error_row(profile_name, what));
     }
     const ModelSpeciesTable& species;
     ProfileJob* job = nullptr;
@@ -158,7 +156,7 @@ void ProfilePool::deliver(ProfileJob& job) {
   job.console.replay(console_);
   if (!job.gspro.empty()) gspro_.write_lines(job.gspro.view());
   if (!job.csv.empty()) csv_.write_rows(job.csv.view(), job.profile_rows);
-  for (int i = 0; i < job.unknown_uses; ++i) mixtures_.count_unknown_use();
+  mixtures_.count_unknown_uses(job.unknown_uses);
   if (job.end) throw *job.end;
 }
 

@@ -29,20 +29,13 @@ void ChunkJoiner::convert_lines(const DatabaseChunk& chunk, ChunkPlace from, std
       if (!line.empty() && line[0] == '!') continue;
       record = read_database_record(line);
       if (record.code.length() == 0) continue;
-      if (state_ == State::kInProfile && record.code == sums_.code()) {
-        if (adds_mass(record)) {
-          const RecordFault fault = sums_.add(record.species_id, record.mass.value);
-          if (fault != RecordFault::kNone)
-            throw record_failure(fault, record.species_id, sums_, file_,
-                                 from.line + lines.line_number() - 1, line);
-        }
-        continue;
-      }
+    }
+    if (state_ != State::kInProfile || !(record.code == sums_.code())) {
       // A different code completes the profile in progress.
       end_profile();
+      sums_.start(record.code);
+      state_ = State::kInProfile;
     }
-    sums_.start(record.code);
-    state_ = State::kInProfile;
     if (adds_mass(record)) {
       const RecordFault fault = sums_.add(record.species_id, record.mass.value);
       if (fault != RecordFault::kNone)
