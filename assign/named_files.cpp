@@ -107,21 +107,23 @@ void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisi
 }
 
 void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor& visit,
-                      std::uint64_t piece) {
+                      const ScanShape& shape) {
   const auto primary = common::LineReader::open(path);
   if (!primary) return;
   const std::uint64_t size = primary->size();
-  const int workers = common::pool_workers();
+  const int workers = shape.workers > 0 ? shape.workers : common::pool_workers();
   const std::uint64_t piece_size =
-      piece != 0
-          ? piece
+      shape.piece != 0
+          ? shape.piece
           : std::max<std::uint64_t>(1024 * 1024, size / (4 * static_cast<std::uint64_t>(workers)));
   if (emc || size < 4 * piece_size || common::available_cores() < 2) {
     scan_named_files(*primary, emc, visit);
     return;
   }
+  const auto stopped = [&shape] { return shape.stop != nullptr && shape.stop->load(); };
   common::OrderedPool<Piece> pool([](Piece& p, int) { scan_piece(p); },
                                   [&](Piece& p) {
+                                    if (stopped()) return;
                                     for (const Piece::Named& n : p.named) {
                                       if (n.input_line) {
                                         visit.input_line(n.text);
@@ -134,7 +136,7 @@ void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor&
     scan_named_files(*primary, emc, visit);
     return;
   }
-  for (std::uint64_t begin = 0; begin < size; begin += piece_size) {
+  for (std::uint64_t begin = 0; begin < size && !stopped(); begin += piece_size) {
     Piece& p = pool.next_slot();
     p.path = path;
     p.begin = begin;

@@ -6,6 +6,7 @@
 // file holds, so the nested files need not be read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,13 +29,23 @@ struct NamedFileVisitor {
 // input.
 void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit);
 
+// How a large parameter file is read in pieces on several threads.
+struct ScanShape {
+  // The size of the pieces (0: a quarter of the file per worker, at least
+  // 1 MB); a file of fewer than four pieces is read on one thread.
+  std::uint64_t piece = 0;
+  // Worker threads (0: common::pool_workers()).
+  int workers = 0;
+  // Once it holds, no further piece is begun and no more visits are made
+  // (the walk ends as if at the end of the file).
+  const std::atomic<bool>* stop = nullptr;
+};
+
 // The same for the file `path` (nothing when it cannot be opened). A large
 // parameter file is read in pieces on several threads; the visits come in
 // the order of the lines all the same, on one thread at a time. What a visit
 // throws ends the walk and is thrown here.
-// `piece` is the size of the pieces (0: a quarter of the file per worker,
-// at least 1 MB); a file of fewer than four pieces is read on one thread.
 void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor& visit,
-                      std::uint64_t piece = 0);
+                      const ScanShape& shape = {});
 
 }  // namespace assign

@@ -34,7 +34,7 @@ std::vector<std::string> named(const std::string& path, std::uint64_t piece) {
     const auto primary = common::LineReader::open(path);
     scan_named_files(*primary, false, visit);
   } else {
-    scan_named_files(path, false, visit, piece);
+    scan_named_files(path, false, visit, {.piece = piece});
   }
   return found;
 }
@@ -119,7 +119,7 @@ TEST_F(NamedFiles, AVisitThatThrowsEndsTheWalkInItsPlace) {
     };
     visit.composition_file = [&](std::string_view name) { see("file " + std::string(name)); };
     visit.input_line = [&](std::string_view text) { see("input " + std::string(text)); };
-    EXPECT_THROW(scan_named_files("params.txt", false, visit, 999), Clash);
+    EXPECT_THROW(scan_named_files("params.txt", false, visit, {.piece = 999}), Clash);
     EXPECT_EQ(seen, std::vector<std::string>(all.begin(), all.begin() + stop_at + 1));
   }
 }
