@@ -18,7 +18,8 @@ constexpr int kFileNameWidth = static_cast<int>(common::kAssignerLineWidth);
 
 InputWalk::InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
                      std::string_view gspro_name, ProfileAssigner& assigner, ProfilePool* pool,
-                     Preprocessor& preprocessor, const RunFiles& files, common::Console& console)
+                     Preprocessor& preprocessor, const RunFiles& files, RunOutputs& outputs,
+                     common::Console& console)
     : primary_(std::move(primary)),
       in_file_(std::move(in_file)),
       gspro_name_(gspro_name),
@@ -26,6 +27,7 @@ InputWalk::InputWalk(std::unique_ptr<common::LineReader> primary, std::string in
       pool_(pool),
       preprocessor_(preprocessor),
       files_(files),
+      outputs_(outputs),
       console_(console),
       progress_(console, "Quorvel"),
       current_file_(in_file_) {}
@@ -94,6 +96,7 @@ void InputWalk::profile_lines() {
       if (!p.file_name.empty() && p.file_name[0] != ' ') {
         nested_ = common::LineReader::open(p.file_name);
         if (!nested_) data_error(ListLine().text("Error opening file = ").text(p.file_name));
+        outputs_.create();  // the outputs are files from then on
         if (files_.outputs.find(p.file_name) != nullptr) {
           settle_pool();
           refuse_clash(p.file_name, console_);

@@ -12,6 +12,7 @@
 #include "assign/profile_assigner.h"
 #include "assign/profile_pool.h"
 #include "assign/run_files.h"
+#include "assign/run_outputs.h"
 #include "common/line_io.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
@@ -35,7 +36,8 @@ class InputWalk {
   // handed over before it (the pool is settled first).
   InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
             std::string_view gspro_name, ProfileAssigner& assigner, ProfilePool* pool,
-            Preprocessor& preprocessor, const RunFiles& files, common::Console& console);
+            Preprocessor& preprocessor, const RunFiles& files, RunOutputs& outputs,
+            common::Console& console);
 
   // Walks the input to its end. A data error (reported) ends the run with
   // common::RunEnd, status 2. Whatever ends the walk, the profiles read
@@ -55,9 +57,11 @@ class InputWalk {
   bool hand_over(common::LineReader& in, const common::Name16& name, int name_length);
   // The current input ended inside a profile.
   void input_ended();
-  // Before the walk writes or runs anything itself.
+  // Before the walk writes or runs anything itself: the profiles handed
+  // over are written, and the output files have been created.
   void settle_pool() {
     if (pool_ != nullptr) pool_->settle();
+    outputs_.create();
   }
   // Writes the message and ends the run, pointing at the line between
   // profiles just read, or at the end of a file without data.
@@ -71,6 +75,7 @@ class InputWalk {
   ProfilePool* pool_;
   Preprocessor& preprocessor_;
   const RunFiles& files_;
+  RunOutputs& outputs_;
   common::Console& console_;
   common::Progress progress_;
   std::string line_;               // a line between profiles

@@ -23,6 +23,10 @@ struct PoolShape {
   // as it comes, on the main thread, with memory that does not grow with it.
   std::size_t lines_limit = 256 * 1024;
   std::uint64_t start_at_bytes = 1024 * 1024;
+  // A primary input of at least this many bytes is read ahead for the files
+  // it names on a thread of its own, while the tables load and the first
+  // profiles are assigned (NamedFilesCheck).
+  std::uint64_t read_ahead_apart_from = 1024 * 1024;
 };
 
 }  // namespace assign

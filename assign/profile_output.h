@@ -6,30 +6,30 @@
 
 #include <string_view>
 
-#include "assign/csv_summary.h"
-#include "assign/gspro_writer.h"
 #include "assign/model_species.h"
 #include "assign/profile.h"
 #include "assign/profile_assigner.h"
+#include "assign/run_outputs.h"
 
 namespace assign {
 
 class ProfileOutput : public ProfileSink {
  public:
-  ProfileOutput(GsproWriter& gspro, CsvSummary& csv, const ModelSpeciesTable& species)
-      : gspro_(gspro), csv_(csv), species_(species) {}
+  ProfileOutput(RunOutputs& outputs, const ModelSpeciesTable& species)
+      : outputs_(outputs), species_(species) {}
 
   void write_profile(ProfileFigures& p) override {
-    p.asns = gspro_.write_profile(p, species_);
-    csv_.write_profile_row(p);
+    outputs_.create();
+    p.asns = outputs_.gspro().write_profile(p, species_);
+    outputs_.csv().write_profile_row(p);
   }
   void write_row(std::string_view profile_name, std::string_view what) override {
-    csv_.write_error_row(profile_name, what);
+    outputs_.create();
+    outputs_.csv().write_error_row(profile_name, what);
   }
 
  private:
-  GsproWriter& gspro_;
-  CsvSummary& csv_;
+  RunOutputs& outputs_;
   const ModelSpeciesTable& species_;
 };
 

@@ -35,13 +35,11 @@ struct ProfilePool::Worker {
 };
 
 ProfilePool::ProfilePool(MechanismTables& tables, Mixtures& mixtures, std::string_view mech_id,
-                         GsproWriter& gspro, CsvSummary& csv, common::Console& console,
-                         const PoolShape& shape)
+                         RunOutputs& outputs, common::Console& console, const PoolShape& shape)
     : tables_(tables),
       mixtures_(mixtures),
       mech_id_(mech_id),
-      gspro_(gspro),
-      csv_(csv),
+      outputs_(outputs),
       console_(console),
       shape_(shape),
       pool_([this](ProfileJob& job, int worker) { work(job, worker); },
@@ -153,9 +151,11 @@ void ProfilePool::work(ProfileJob& job, int worker) {
 }
 
 void ProfilePool::deliver(ProfileJob& job) {
+  // The first job may be done before the run may write (see RunOutputs).
+  outputs_.create();
   job.console.replay(console_);
-  if (!job.gspro.empty()) gspro_.write_lines(job.gspro.view());
-  if (!job.csv.empty()) csv_.write_rows(job.csv.view(), job.profile_rows);
+  if (!job.gspro.empty()) outputs_.gspro().write_lines(job.gspro.view());
+  if (!job.csv.empty()) outputs_.csv().write_rows(job.csv.view(), job.profile_rows);
   mixtures_.count_unknown_uses(job.unknown_uses);
   if (job.end) throw *job.end;
 }

@@ -26,6 +26,7 @@
 #include "assign/mixtures.h"
 #include "assign/pool_shape.h"
 #include "assign/profile_assigner.h"
+#include "assign/run_outputs.h"
 #include "common/console_records.h"
 #include "common/line_io.h"
 #include "common/ordered_pool.h"
@@ -91,8 +92,7 @@ class ProfilePool {
   // `console` must take records from the delivering thread while the main
   // thread may show progress (a SharedConsole).
   ProfilePool(MechanismTables& tables, Mixtures& mixtures, std::string_view mech_id,
-              GsproWriter& gspro, CsvSummary& csv, common::Console& console,
-              const PoolShape& shape = {});
+              RunOutputs& outputs, common::Console& console, const PoolShape& shape = {});
   ~ProfilePool();
 
   // Called at each profile, before its lines are read from `in`: whether
@@ -126,8 +126,7 @@ class ProfilePool {
   MechanismTables& tables_;
   Mixtures& mixtures_;
   std::string mech_id_;
-  GsproWriter& gspro_;
-  CsvSummary& csv_;
+  RunOutputs& outputs_;
   common::Console& console_;
   PoolShape shape_;
   int profiles_seen_ = 0;

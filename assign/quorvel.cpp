@@ -1,8 +1,6 @@
 #include "assign/quorvel.h"
 
-#include <exception>
 #include <memory>
-#include <optional>
 
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
@@ -14,6 +12,7 @@
 #include "assign/profile_pool.h"
 #include "assign/run_files.h"
 #include "assign/run_names.h"
+#include "assign/run_outputs.h"
 #include "assign/run_program.h"
 #include "assign/usage.h"
 #include "common/console_records.h"
@@ -66,56 +65,39 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
   return a;
 }
 
-// The output files of a run: created in phases 4 and 5, closed together by
-// run_quorvel whichever way the run ends.
-struct OutputFiles {
-  std::optional<CsvSummary> csv;
-  std::optional<GsproWriter> gspro;
-
-  // Closes each file that was created, the CSV summary first; a failure is
-  // thrown once all have been tried.
-  void close() {
-    std::exception_ptr failure;
-    const auto close_one = [&](auto&& step) {
-      try {
-        step();
-      } catch (...) {
-        if (!failure) failure = std::current_exception();
-      }
-    };
-    if (csv) close_one([&] { csv->close(); });
-    if (gspro) close_one([&] { gspro->close(); });
-    if (failure) std::rethrow_exception(failure);
-  }
-};
-
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
-                       const ProgramRunner& runner, const PoolShape& shape, OutputFiles& outputs) {
+                       const ProgramRunner& runner, const PoolShape& shape, RunOutputs& outputs) {
   if (common::answer_info_request(args, "Quorvel", console, write_usage))
     return common::ExitStatus::kSuccess;
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
+  RunFiles files;
+  files.inputs.add(model_species_file_name(a.mech_id.trimmed()));
+  files.inputs.add(assignment_file_name(a.mech_id.trimmed()));
+  files.inputs.add(a.in_file);
+  // The read-ahead of InFile for the files it names, beside what follows
+  // until the run first writes.
+  NamedFilesCheck named_files(a.in_file, a.outputs, files.inputs, shape.read_ahead_apart_from);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
   MechanismTables tables = load_mechanism_tables(model_species_file_name(a.mech_id.trimmed()),
                                                  assignment_file_name(a.mech_id.trimmed()),
                                                  a.mech_id.trimmed(), console);
   // Phases 4 and 5: the output files, none of which may be a file the run
-  // reads.
-  RunFiles files;
-  files.inputs.add(model_species_file_name(a.mech_id.trimmed()));
-  files.inputs.add(assignment_file_name(a.mech_id.trimmed()));
-  files.inputs.add(a.in_file);
-  check_files_before_writing(a.in_file, a.outputs, files.inputs, console);
-  CsvSummary& csv =
-      outputs.csv.emplace(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
-  files.outputs.add(a.outputs.csv);
-  GsproWriter& gspro = outputs.gspro.emplace(a.outputs.gspro);
-  files.outputs.add(a.outputs.gspro);
-  ProfileOutput profile_output(gspro, csv, tables.model_species);
+  // reads, created when the run is first about to write.
+  check_outputs_are_not_inputs(a.outputs, files.inputs, console);
+  outputs.set_creating([&] {
+    named_files.take_verdict(console);
+    outputs.csv_file.emplace(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
+    files.outputs.add(a.outputs.csv);
+    outputs.gspro_file.emplace(a.outputs.gspro);
+    files.outputs.add(a.outputs.gspro);
+  });
+  ProfileOutput profile_output(outputs, tables.model_species);
   // Phase 6: the primary input. A data error ends the run from within the
   // walk; everything written so far stays, without closing lines or notes.
   auto input = common::LineReader::open(a.in_file);
   if (!input) {
+    outputs.create();
     console.out(
         common::ListLine().text("File = ").text(a.in_file).text(" is empty or does not exist"));
     return common::ExitStatus::kInputFailure;
@@ -126,12 +108,14 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
                                files, console);
   // Declared after everything its threads use, so that they end first,
   // whichever way the run ends.
-  ProfilePool pool(tables, mixtures, a.mech_id.trimmed(), gspro, csv, console, shape);
+  ProfilePool pool(tables, mixtures, a.mech_id.trimmed(), outputs, console, shape);
   InputWalk walk(std::move(input), a.in_file, a.outputs.gspro, assigner, &pool, preprocessor, files,
-                 console);
+                 outputs, console);
   walk.process();
   walk.close();
   pool.finish();
+  outputs.create();
+  CsvSummary& csv = outputs.csv();
   // Phase 7: the closing step. The closing lines say that both files were
   // written, so they come only once both have been flushed and closed without
   // error.
@@ -159,7 +143,7 @@ int run_quorvel(std::span<const std::string> args, common::Console& console) {
 
 int run_quorvel(std::span<const std::string> args, common::Console& console,
                 const ProgramRunner& runner, const PoolShape& shape) {
-  OutputFiles outputs;
+  RunOutputs outputs;
   // Profiles are written from the pool's delivering thread while the main
   // thread may show progress.
   common::SharedConsole shared(console);

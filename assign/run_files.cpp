@@ -1,9 +1,14 @@
 #include "assign/run_files.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "assign/named_files.h"
 #include "assign/preprocessor.h"
+#include "common/ordered_pool.h"
+#include "common/platform.h"
 #include "common/preprocessor_files.h"
 #include "common/run_end.h"
 
@@ -14,43 +19,100 @@ void refuse_clash(std::string_view name, common::Console& console) {
   throw common::RunEnd{common::ExitStatus::kFailure};
 }
 
-void check_files_before_writing(const std::string& in_file, const OutputNames& outputs,
-                                const common::FileSet& inputs, common::Console& console) {
-  common::FileSet written;
-  for (const std::string* name : {&outputs.csv, &outputs.gspro}) {
+void check_outputs_are_not_inputs(const OutputNames& outputs, const common::FileSet& inputs,
+                                  common::Console& console) {
+  for (const std::string* name : {&outputs.csv, &outputs.gspro})
     if (inputs.find(*name) != nullptr) refuse_clash(*name, console);
-    written.add(*name);
+}
+
+namespace {
+
+// Thrown by a visit at the first clash, which ends the read-ahead.
+struct ClashFound {
+  std::string name;
+};
+
+// Thrown by a visit once the run no longer waits for the verdict.
+struct Stopped {};
+
+}  // namespace
+
+NamedFilesCheck::NamedFilesCheck(std::string in_file, const OutputNames& outputs,
+                                 const common::FileSet& inputs, std::uint64_t apart_from_bytes)
+    : in_file_(std::move(in_file)), outputs_(outputs), inputs_(inputs) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(in_file_, error);
+  if (error || size < apart_from_bytes || common::available_cores() < 2) return;
+  try {
+    thread_ = common::start_signal_free_thread([this] { find(true); });
+  } catch (const std::system_error&) {
+    // Read when the verdict is taken.
   }
+}
+
+NamedFilesCheck::~NamedFilesCheck() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void NamedFilesCheck::take_verdict(common::Console& console) {
+  if (thread_.joinable()) {
+    thread_.join();
+  } else {
+    find(false);
+  }
+  if (failure_) std::rethrow_exception(failure_);
+  if (clash_) refuse_clash(*clash_, console);
+}
+
+void NamedFilesCheck::find(bool apart) {
   // InFile is read ahead only when it is a plain file: a pipe or a device
   // could not be read twice.
-  if (!common::is_regular_file(in_file)) return;
-  const bool emc = in_file.ends_with(".EMC");
+  if (!common::is_regular_file(in_file_)) return;
+  const bool emc = in_file_.ends_with(".EMC");
+  common::FileSet written;
+  for (const std::string* name : {&outputs_.csv, &outputs_.gspro}) written.add(*name);
   common::FileSet preprocessor_outputs;
   NamedFileVisitor visit;
   visit.composition_file = [&](std::string_view name) {
-    if (const std::string* clash = written.find(std::string(name))) refuse_clash(*clash, console);
+    if (stop_) throw Stopped{};
+    if (const std::string* clash = written.find(std::string(name))) throw ClashFound{*clash};
     if (const std::string* clash = preprocessor_outputs.find(std::string(name)))
-      refuse_clash(*clash, console);
+      throw ClashFound{*clash};
   };
   visit.input_line = [&](std::string_view text) {
+    if (stop_) throw Stopped{};
     const std::vector<std::string> words = split_words(text);
     const common::PreprocessorFiles files = common::preprocessor_files(words);
     common::FileSet read_by_preprocessor;
     for (const std::string& name : files.inputs) {
-      if (const std::string* clash = written.find(name)) refuse_clash(*clash, console);
+      if (const std::string* clash = written.find(name)) throw ClashFound{*clash};
       read_by_preprocessor.add(name);
     }
-    if (inputs.find(files.output) != nullptr || written.find(files.output) != nullptr ||
+    if (inputs_.find(files.output) != nullptr || written.find(files.output) != nullptr ||
         read_by_preprocessor.find(files.output) != nullptr)
-      refuse_clash(files.output, console);
+      throw ClashFound{files.output};
     preprocessor_outputs.add(files.output);
   };
-  scan_named_files(in_file, emc, visit);
-  // A composition file named before an "INPUT=" line whose output it is: a
-  // second look, needed only when such an output exists already.
-  if (preprocessor_outputs.empty()) return;
-  visit.input_line = [](std::string_view) {};
-  scan_named_files(in_file, emc, visit);
+  // Beside the run's pool, on half as many workers as it has: with as many,
+  // the two crowd the cores and the run, which writes nothing until the
+  // verdict, was slower.
+  ScanShape shape;
+  shape.stop = &stop_;
+  if (apart) shape.workers = std::max(1, common::pool_workers() / 2);
+  try {
+    scan_named_files(in_file_, emc, visit, shape);
+    // A composition file named before an "INPUT=" line whose output it is:
+    // a second look, needed only when such an output exists already.
+    if (preprocessor_outputs.empty()) return;
+    visit.input_line = [](std::string_view) {};
+    scan_named_files(in_file_, emc, visit, shape);
+  } catch (const ClashFound& found) {
+    clash_ = found.name;
+  } catch (const Stopped&) {
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
 }
 
 }  // namespace assign

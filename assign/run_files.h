@@ -6,8 +6,13 @@
 // or deleted.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "assign/run_names.h"
 #include "common/file_set.h"
@@ -23,11 +28,43 @@ struct RunFiles {
 // Writes the refusal for `name` and ends the run with status 2.
 [[noreturn]] void refuse_clash(std::string_view name, common::Console& console);
 
-// Before the output files are created: neither may be one of the run's
-// inputs, and none of the files that InFile names may be one of the outputs
-// (the composition files, and the files of its "INPUT=" lines, whose output
-// must also be none of the files the run reads).
-void check_files_before_writing(const std::string& in_file, const OutputNames& outputs,
-                                const common::FileSet& inputs, common::Console& console);
+// Before the output files are created, neither may be one of the run's
+// inputs (the first check, at once), and none of the files that InFile names
+// may be one of the outputs (the composition files, and the files of its
+// "INPUT=" lines, whose output must also be none of the files the run reads):
+// the read-ahead of InFile, a NamedFilesCheck.
+void check_outputs_are_not_inputs(const OutputNames& outputs, const common::FileSet& inputs,
+                                  common::Console& console);
+
+// The read-ahead of InFile, begun when the run begins: for an InFile of at
+// least `apart_from_bytes`, on a thread of its own, while the run loads its
+// tables and its threads assign the first profiles (nothing is written
+// before the verdict is taken); otherwise when the verdict is taken.
+class NamedFilesCheck {
+ public:
+  NamedFilesCheck(std::string in_file, const OutputNames& outputs, const common::FileSet& inputs,
+                  std::uint64_t apart_from_bytes);
+  // Stops the read-ahead, if still going, and waits for its thread.
+  ~NamedFilesCheck();
+  NamedFilesCheck(const NamedFilesCheck&) = delete;
+  NamedFilesCheck& operator=(const NamedFilesCheck&) = delete;
+
+  // Waits for the read-ahead; at the first clash it found, writes the
+  // refusal and ends the run with status 2 (refuse_clash); what reading
+  // InFile threw is thrown instead. Called once.
+  void take_verdict(common::Console& console);
+
+ private:
+  // Reads InFile ahead; `apart`: on the thread of its own.
+  void find(bool apart);
+
+  std::string in_file_;
+  const OutputNames& outputs_;
+  const common::FileSet& inputs_;
+  std::atomic<bool> stop_{false};
+  std::optional<std::string> clash_;  // the first clash, in the order of InFile's lines
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
 
 }  // namespace assign

@@ -143,8 +143,9 @@ inline void restore_folder(const Folder& files) {
 // A whole run must end with one of the program's statuses, never crash. It
 // runs twice from the same files: on one thread, and with its profiles
 // shared out to worker threads from the first profile on, in jobs of one
-// profile, copying short profiles only; both must leave the same console
-// lines, status and files.
+// profile, copying short profiles only, the primary input read ahead on a
+// thread of its own; both must leave the same console lines, status and
+// files.
 inline void run_quorvel(const std::vector<std::string>& args) {
   const Folder before = folder_files();
   common::CaptureConsole one_thread;
@@ -154,7 +155,7 @@ inline void run_quorvel(const std::vector<std::string>& args) {
   const Folder after = folder_files();
   restore_folder(before);
   common::CaptureConsole pooled;
-  const assign::PoolShape shape{0, 2, 1, 1, 200};
+  const assign::PoolShape shape{0, 2, 1, 1, 200, 1024 * 1024, 0};
   if (assign::run_quorvel(args, pooled, preprocessor_in_process, shape) != status ||
       pooled.stdout_text != one_thread.stdout_text ||
       pooled.stderr_text != one_thread.stderr_text || folder_files() != after)

@@ -3,10 +3,12 @@
 // status, byte for byte, on random parameter files (inline profiles,
 // composition files holding one or more profiles, both mixtures, profiles
 // without mass, INPUT= lines, profiles longer than a job may copy, comment
-// lines, both line ends) with a data error, a stop or a failed write
-// somewhere, whatever the pool's shape.
+// lines, both line ends) with a data error, a stop, a clash the read-ahead
+// refuses or a failed write somewhere, whatever the pool's shape and whether
+// the read-ahead runs on a thread of its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,9 +52,15 @@ struct Outcome {
   std::string out, err, gspro, csv;
 };
 
-Outcome run(const PoolShape& shape) {
+// With `outputs_exist`, the run's outputs are there before it, with
+// contents of their own.
+Outcome run(const PoolShape& shape, bool outputs_exist = false) {
   std::filesystem::remove("run1.GSP");
   std::filesystem::remove("run1.CSV");
+  if (outputs_exist) {
+    write("run1.GSP", "an earlier GSPRO file\n");
+    write("run1.CSV", "an earlier summary\n");
+  }
   common::CaptureConsole console;
   const std::vector<std::string> args{"Quorvel", "params.txt", "MECH2", "run1"};
   Outcome o;
@@ -72,7 +80,10 @@ class RandomRun {
   // Writes params.txt (and composition and database files) with `items`
   // profiles and lines between them; `error` puts one fault at a random
   // profile: 0 none, 1 unknown compound, 2 unreadable mass, 3 INERT, 4 a
-  // mass beyond the float range, 5 a missing composition file.
+  // mass beyond the float range, 5 a missing composition file, 6 the CSV
+  // summary named as a composition file, 7 the CSV summary named as the
+  // database of an INPUT= line (6 and 7 are refused when the outputs exist
+  // before the run).
   void write_files(int items, int error) {
     nl_ = pick(2) == 0 ? "\r\n" : "\n";
     std::string params;
@@ -80,8 +91,11 @@ class RandomRun {
     for (int i = 0; i < items; ++i) {
       const int kind = pick(100);
       if (pick(8) == 0) params += (pick(2) == 0 ? "! a comment" : " blank led") + nl_;
-      if (i == error_at && error == 5) {
-        params += "P" + std::to_string(i) + " missing.dat" + nl_;
+      if (i == error_at && error >= 5) {
+        const std::string n = std::to_string(i);
+        const std::string named[] = {"P" + n + " missing.dat", "P" + n + " run1.CSV",
+                                     "INPUT=run1.CSV CA o" + n};
+        params += named[error - 5] + nl_;
         continue;
       }
       const int fault = i == error_at ? error : 0;
@@ -197,12 +211,13 @@ class ProfilePoolRun : public ScratchDirTest {
 
 // Shapes of the pool: from the first profile or later, one worker or
 // several, a job per profile or many profiles per job, profiles long for a
-// job now and then or often.
+// job now and then or often, the read-ahead on a thread of its own or not.
+constexpr std::uint64_t kMB = 1024 * 1024;
 const PoolShape kShapes[] = {
-    {0, 1, 1, 1, 64},
-    {3, 3, 300, 2, 500},
-    {0, 2, 128 * 1024, 512, 100000},
-    {10, 4, 2000, 7, 4000},
+    {0, 1, 1, 1, 64, kMB, 0},
+    {3, 3, 300, 2, 500, kMB, kMB},
+    {0, 2, 128 * 1024, 512, 100000, kMB, 0},
+    {10, 4, 2000, 7, 4000, kMB, kMB},
 };
 
 TEST_F(ProfilePoolRun, WritesWhatOneThreadWrites) {
@@ -214,13 +229,15 @@ TEST_F(ProfilePoolRun, WritesWhatOneThreadWrites) {
 #endif
   for (unsigned seed = 1; seed <= kSeeds; ++seed) {
     RandomRun random(seed);
-    random.write_files(40 + static_cast<int>(seed * 7 % 120), static_cast<int>(seed % 6));
-    const Outcome expected = run(one_thread);
+    random.write_files(40 + static_cast<int>(seed * 7 % 120), static_cast<int>(seed % 8));
+    const bool outputs_exist = seed % 3 == 0;
+    const Outcome expected = run(one_thread, outputs_exist);
     for (const PoolShape& shape : kShapes) {
       SCOPED_TRACE(testing::Message()
                    << "seed " << seed << ", pool from profile " << shape.profiles_before << ", "
-                   << shape.workers << " workers, jobs of " << shape.job_bytes << " bytes");
-      const Outcome got = run(shape);
+                   << shape.workers << " workers, jobs of " << shape.job_bytes
+                   << " bytes, read-ahead apart from " << shape.read_ahead_apart_from << " bytes");
+      const Outcome got = run(shape, outputs_exist);
       ASSERT_EQ(got.status, expected.status);
       ASSERT_EQ(got.out, expected.out);
       ASSERT_EQ(got.err, expected.err);
