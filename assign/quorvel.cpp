@@ -75,9 +75,13 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   files.inputs.add(model_species_file_name(a.mech_id.trimmed()));
   files.inputs.add(assignment_file_name(a.mech_id.trimmed()));
   files.inputs.add(a.in_file);
-  // The read-ahead of InFile for the files it names, beside what follows
-  // until the run first writes.
-  NamedFilesCheck named_files(a.in_file, a.outputs, files.inputs, shape.read_ahead_apart_from);
+  // The read-ahead of InFile for the files it names: where cores are left
+  // for it, on a thread of its own, beside what follows until the run first
+  // writes.
+  NamedFilesCheck named_files(
+      a.in_file, a.outputs, files.inputs,
+      shape.read_ahead_workers >= 0 ? shape.read_ahead_workers : read_ahead_workers_apart(),
+      shape.read_ahead_apart_from);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
   MechanismTables tables = load_mechanism_tables(model_species_file_name(a.mech_id.trimmed()),
                                                  assignment_file_name(a.mech_id.trimmed()),
@@ -92,6 +96,8 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
     outputs.gspro_file.emplace(a.outputs.gspro);
     files.outputs.add(a.outputs.gspro);
   });
+  // Otherwise InFile is read ahead here and the files are created at once.
+  if (!named_files.apart()) outputs.create();
   ProfileOutput profile_output(outputs, tables.model_species);
   // Phase 6: the primary input. A data error ends the run from within the
   // walk; everything written so far stays, without closing lines or notes.

@@ -37,12 +37,23 @@ struct Stopped {};
 
 }  // namespace
 
+int read_ahead_workers_apart() {
+  const int pool = common::pool_workers();
+  const int spare = common::available_cores() - pool - 2;
+  return spare >= 2 ? std::min(pool / 2, spare) : 0;
+}
+
 NamedFilesCheck::NamedFilesCheck(std::string in_file, const OutputNames& outputs,
-                                 const common::FileSet& inputs, std::uint64_t apart_from_bytes)
-    : in_file_(std::move(in_file)), outputs_(outputs), inputs_(inputs) {
+                                 const common::FileSet& inputs, int apart_workers,
+                                 std::uint64_t apart_from_bytes)
+    : in_file_(std::move(in_file)),
+      outputs_(outputs),
+      inputs_(inputs),
+      apart_workers_(apart_workers) {
+  if (apart_workers <= 0) return;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(in_file_, error);
-  if (error || size < apart_from_bytes || common::available_cores() < 2) return;
+  if (error || size < apart_from_bytes) return;
   try {
     thread_ = common::start_signal_free_thread([this] { find(true); });
   } catch (const std::system_error&) {
@@ -94,12 +105,9 @@ void NamedFilesCheck::find(bool apart) {
       throw ClashFound{files.output};
     preprocessor_outputs.add(files.output);
   };
-  // Beside the run's pool, on half as many workers as it has: with as many,
-  // the two crowd the cores and the run, which writes nothing until the
-  // verdict, was slower.
   ScanShape shape;
   shape.stop = &stop_;
-  if (apart) shape.workers = std::max(1, common::pool_workers() / 2);
+  if (apart) shape.workers = apart_workers_;
   try {
     scan_named_files(in_file_, emc, visit, shape);
     // A composition file named before an "INPUT=" line whose output it is:

@@ -36,19 +36,29 @@ struct RunFiles {
 void check_outputs_are_not_inputs(const OutputNames& outputs, const common::FileSet& inputs,
                                   common::Console& console);
 
-// The read-ahead of InFile, begun when the run begins: for an InFile of at
-// least `apart_from_bytes`, on a thread of its own, while the run loads its
-// tables and its threads assign the first profiles (nothing is written
-// before the verdict is taken); otherwise when the verdict is taken.
+// Workers for a read-ahead beside the run's pool: only where the machine has
+// cores the pool leaves idle (at least two beyond its workers and the main
+// and delivering threads), at most half as many as the pool has; 0
+// elsewhere, where the two would crowd each other's cores and the run was
+// slower.
+int read_ahead_workers_apart();
+
+// The read-ahead of InFile. With `apart_workers` (> 0) and an InFile of at
+// least `apart_from_bytes`, it begins at once on a thread of its own (in
+// pieces on `apart_workers` workers) while the run loads its tables and its
+// threads assign the first profiles (nothing is written before the verdict
+// is taken); otherwise when the verdict is taken.
 class NamedFilesCheck {
  public:
   NamedFilesCheck(std::string in_file, const OutputNames& outputs, const common::FileSet& inputs,
-                  std::uint64_t apart_from_bytes);
+                  int apart_workers, std::uint64_t apart_from_bytes);
   // Stops the read-ahead, if still going, and waits for its thread.
   ~NamedFilesCheck();
   NamedFilesCheck(const NamedFilesCheck&) = delete;
   NamedFilesCheck& operator=(const NamedFilesCheck&) = delete;
 
+  // Whether the read-ahead runs on a thread of its own.
+  bool apart() const { return thread_.joinable(); }
   // Waits for the read-ahead; at the first clash it found, writes the
   // refusal and ends the run with status 2 (refuse_clash); what reading
   // InFile threw is thrown instead. Called once.
@@ -61,6 +71,7 @@ class NamedFilesCheck {
   std::string in_file_;
   const OutputNames& outputs_;
   const common::FileSet& inputs_;
+  int apart_workers_;
   std::atomic<bool> stop_{false};
   std::optional<std::string> clash_;  // the first clash, in the order of InFile's lines
   std::exception_ptr failure_;

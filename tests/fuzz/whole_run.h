@@ -155,7 +155,7 @@ inline void run_quorvel(const std::vector<std::string>& args) {
   const Folder after = folder_files();
   restore_folder(before);
   common::CaptureConsole pooled;
-  const assign::PoolShape shape{0, 2, 1, 1, 200, 1024 * 1024, 0};
+  const assign::PoolShape shape{0, 2, 1, 1, 200, 1024 * 1024, 0, 2};
   if (assign::run_quorvel(args, pooled, preprocessor_in_process, shape) != status ||
       pooled.stdout_text != one_thread.stdout_text ||
       pooled.stderr_text != one_thread.stderr_text || folder_files() != after)

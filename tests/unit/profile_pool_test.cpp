@@ -214,9 +214,9 @@ class ProfilePoolRun : public ScratchDirTest {
 // job now and then or often, the read-ahead on a thread of its own or not.
 constexpr std::uint64_t kMB = 1024 * 1024;
 const PoolShape kShapes[] = {
-    {0, 1, 1, 1, 64, kMB, 0},
-    {3, 3, 300, 2, 500, kMB, kMB},
-    {0, 2, 128 * 1024, 512, 100000, kMB, 0},
+    {0, 1, 1, 1, 64, kMB, 0, 2},
+    {3, 3, 300, 2, 500, kMB, kMB, 0},
+    {0, 2, 128 * 1024, 512, 100000, kMB, 0, 1},
     {10, 4, 2000, 7, 4000, kMB, kMB},
 };
 
@@ -236,7 +236,8 @@ TEST_F(ProfilePoolRun, WritesWhatOneThreadWrites) {
       SCOPED_TRACE(testing::Message()
                    << "seed " << seed << ", pool from profile " << shape.profiles_before << ", "
                    << shape.workers << " workers, jobs of " << shape.job_bytes
-                   << " bytes, read-ahead apart from " << shape.read_ahead_apart_from << " bytes");
+                   << " bytes, read-ahead apart from " << shape.read_ahead_apart_from
+                   << " bytes on " << shape.read_ahead_workers << " workers");
       const Outcome got = run(shape, outputs_exist);
       ASSERT_EQ(got.status, expected.status);
       ASSERT_EQ(got.out, expected.out);
