@@ -1,7 +1,6 @@
 #include "assign/run_files.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -51,9 +50,10 @@ NamedFilesCheck::NamedFilesCheck(std::string in_file, const OutputNames& outputs
       inputs_(inputs),
       apart_workers_(apart_workers) {
   if (apart_workers <= 0) return;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(in_file_, error);
-  if (error || size < apart_from_bytes) return;
+  // Its size through the reader's own opening, which takes names as the
+  // rest of the run does (UTF-8 on Windows too).
+  const auto in = common::LineReader::open(in_file_);
+  if (!in || in->size() < apart_from_bytes) return;
   try {
     thread_ = common::start_signal_free_thread([this] { find(true); });
   } catch (const std::system_error&) {
