@@ -49,11 +49,7 @@ NamedFilesCheck::NamedFilesCheck(std::string in_file, const OutputNames& outputs
       outputs_(outputs),
       inputs_(inputs),
       apart_workers_(apart_workers) {
-  if (apart_workers <= 0) return;
-  // Its size through the reader's own opening, which takes names as the
-  // rest of the run does (UTF-8 on Windows too).
-  const auto in = common::LineReader::open(in_file_);
-  if (!in || in->size() < apart_from_bytes) return;
+  if (apart_workers <= 0 || common::size_for_reading(in_file_) < apart_from_bytes) return;
   try {
     thread_ = common::start_signal_free_thread([this] { find(true); });
   } catch (const std::system_error&) {

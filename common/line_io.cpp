@@ -160,6 +160,14 @@ int write_or_error(std::FILE* f, std::string_view bytes) {
 
 }  // namespace
 
+std::uint64_t size_for_reading(const std::string& path) {
+  std::uint64_t size = 0;
+  std::FILE* f = open_for_reading(path, &size);
+  if (f == nullptr) return 0;
+  std::fclose(f);
+  return size;
+}
+
 std::unique_ptr<LineReader> LineReader::open(const std::string& path) {
   std::uint64_t size = 0;
   std::FILE* f = open_for_reading(path, &size);

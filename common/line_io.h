@@ -45,6 +45,11 @@ struct LineLocation {
 // (Windows paths).
 std::string describe(const LineLocation& where);
 
+// The size of the plain file `path` as LineReader::open finds it (names
+// taken as the rest of the run takes them), without reading any of it; 0
+// when it cannot be opened or is not a plain file.
+std::uint64_t size_for_reading(const std::string& path);
+
 class LineReader {
  public:
   // Opens a file for reading. Returns null when it cannot be opened (missing,
