@@ -18,3 +18,10 @@ if(QT_FUZZ)
                       -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Source-based coverage (clang++): every process writes its counts where
+# LLVM_PROFILE_FILE says; tools/coverage.sh runs the suite and reports them.
+if(QT_COVERAGE)
+  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
+endif()

@@ -162,6 +162,12 @@ def run_once(case, exe, args, opts, update, subst):
         run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
                              env=env)
+        if "LLVM_PROFILE_FILE" in os.environ:
+            # A coverage build's runtime writes its counts as the program
+            # ends, and says so when the case's limits stop it: not the
+            # program's own line.
+            run.stderr = b"".join(line for line in run.stderr.splitlines(True)
+                                  if not line.startswith(b"LLVM Profile Error"))
         after = snapshot(work)
         produced = {k: v for k, v in after.items() if before.get(k) != v}
         removed = sorted(k for k in before if k not in after)
