@@ -1,6 +1,7 @@
 #include "common/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -240,7 +241,8 @@ TEST(CompoundLineReader, WrittenLinesSplitAsTheGeneralScanDoes) {
 }
 
 TEST(CompoundLineReader, WalksAProfileOfAFile) {
-  const auto path = std::filesystem::temp_directory_path() / "profile_file_test.obx";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("profile_file_test_" + std::to_string(::getpid()) + ".obx");
   std::ofstream(path, std::ios::binary) << "header text\r\n.\r\n! comment\r\n ETHANE 1\r\nETHANE "
                                            "0.25\r\n,skip 1\r\nPROPANE 0.75\r\n..\r\nP2\r\n";
   auto file = LineReader::open(path.string());
