@@ -152,13 +152,26 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
 }
 #endif
 
+OutputFault g_output_fault = nullptr;
+
+const std::string kStandardOutput = "standard output";
+
 // 0, or the errno value of a write that failed.
-int write_or_error(std::FILE* f, std::string_view bytes) {
+int write_or_error(std::FILE* f, std::string_view bytes, const std::string& path) {
   if (bytes.empty()) return 0;
+  if (const int fault = output_fault(OutputStep::kWrite, path); fault != 0) return fault;
   return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : errno;
 }
 
 }  // namespace
+
+void set_output_fault(OutputFault fault) {
+  g_output_fault = fault;
+}
+
+int output_fault(OutputStep step, const std::string& file) {
+  return g_output_fault == nullptr ? 0 : g_output_fault(step, file);
+}
 
 std::uint64_t size_for_reading(const std::string& path) {
   std::uint64_t size = 0;
@@ -439,7 +452,7 @@ RecordWriter::RecordWriter(std::FILE* file, std::string path)
 
 RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
-  if (failed_ == 0) write_or_error(file_, block_.view());
+  if (failed_ == 0) write_or_error(file_, block_.view(), path_);
   std::fclose(file_);
 }
 
@@ -452,7 +465,7 @@ void RecordWriter::grow_block(std::size_t capacity) {
 }
 
 void RecordWriter::flush_block() {
-  if (failed_ == 0) failed_ = write_or_error(file_, block_.view());
+  if (failed_ == 0) failed_ = write_or_error(file_, block_.view(), path_);
   if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
   block_.clear();
   if (block_.capacity() < RecordWriter::kBlockSize + kBlockRoom)
@@ -474,9 +487,9 @@ void RecordWriter::write_records(std::string_view records) {
   if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
   if (records.size() >= RecordWriter::kBlockSize) {
     // What the block holds, then the records from where they are.
-    failed_ = write_or_error(file_, block_.view());
+    failed_ = write_or_error(file_, block_.view(), path_);
     if (failed_ == 0) block_.clear();
-    if (failed_ == 0) failed_ = write_or_error(file_, records);
+    if (failed_ == 0) failed_ = write_or_error(file_, records, path_);
     if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
     return;
   }
@@ -498,21 +511,23 @@ void RecordWriter::close() {
   try {
     // After a failed write nothing more goes to the file; the failure is
     // reported again here.
-    if (failed_ == 0) failed_ = write_or_error(f, block_.view());
+    if (failed_ == 0) failed_ = write_or_error(f, block_.view(), path_);
     if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
   } catch (...) {
     std::fclose(f);
     throw;
   }
   block_.clear();
-  if (std::fclose(f) != 0) throw IoFailure("cannot close", path_, reason(errno));
+  int closed = output_fault(OutputStep::kClose, path_);
+  if (std::fclose(f) != 0 && closed == 0) closed = errno;
+  if (closed != 0) throw IoFailure("cannot close", path_, reason(closed));
 }
 
 StdConsole::StdConsole() : terminal_(standard_error_is_terminal()) {}
 
 void StdConsole::status(std::string_view text) {
   if (!terminal_) return;
-  if (std::fflush(stdout) != 0) note_error();
+  flush_standard_output();
   std::string line = "\r";
   line.append(text);
   // Blanks over what is left of a longer line before.
@@ -534,13 +549,21 @@ void StdConsole::clear_status() {
 
 void StdConsole::out(std::string_view record) {
   clear_status();
+  if (const int fault = output_fault(OutputStep::kWrite, kStandardOutput); fault != 0)
+    return note_error(fault);
   if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() ||
       std::fwrite("\r\n", 1, 2, stdout) != 2)
-    note_error();
+    note_error(errno);
 }
 
-void StdConsole::note_error() {
-  if (first_error_ == 0) first_error_ = errno;
+void StdConsole::note_error(int error) {
+  if (first_error_ == 0) first_error_ = error;
+}
+
+void StdConsole::flush_standard_output() {
+  if (const int fault = output_fault(OutputStep::kFlush, kStandardOutput); fault != 0)
+    return note_error(fault);
+  if (std::fflush(stdout) != 0) note_error(errno);
 }
 
 void StdConsole::err(std::string_view record) {
@@ -552,12 +575,12 @@ void StdConsole::err(std::string_view record) {
 
 void StdConsole::flush() {
   clear_status();
-  if (std::fflush(stdout) != 0) note_error();
+  flush_standard_output();
 }
 
 int StdConsole::finish(std::string_view program, int status) {
   flush();
-  if (!std::ferror(stdout)) return status;
+  if (first_error_ == 0 && !std::ferror(stdout)) return status;
   const std::string message =
       std::string(program) + ": cannot write standard output: " + reason(first_error_) + "\r\n";
   std::fwrite(message.data(), 1, message.size(), stderr);

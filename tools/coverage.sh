@@ -61,7 +61,7 @@ fi
 "$profdata" merge -sparse -failure-mode=all "$build"/profiles/*.profraw -o "$build/coverage.profdata"
 
 objects=()
-for program in "$build"/bin/*; do
+for program in "$build"/bin/* "$build"/fault_bin/*; do
   [ -x "$program" ] && [ -f "$program" ] || continue
   if [ ${#objects[@]} -eq 0 ]; then objects+=("$program"); else objects+=(-object "$program"); fi
 done
