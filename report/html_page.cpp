@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/run_end.h"
+#include "version.h"
 
 namespace report {
 namespace {
@@ -154,12 +155,13 @@ constexpr std::string_view kScript = R"(<script>
     return '<svg class="bar" viewBox="0 0 100 14" preserveAspectRatio="none" role="img">' + s + '</svg>';
   }
   function row(r) {
-    var cells = [r[0], esc(r[1]), esc(r[2]), r[3] === null ? (r[5] === null ? '' : '?') : r[3].toFixed(4),
+    var cells = [r[0], esc(r[1]), esc(r[16]), esc(r[2]), r[3] === null ? (r[5] === null ? '' : '?') : r[3].toFixed(4),
                  pct(r[4]), bar(r), pct(r[6]), pct(r[7]), pct(r[8]), pct(r[9]), pct(r[10]), pct(r[11]),
                  r[12] === null ? '' : r[12], r[13] === null ? '' : r[13],
-                 r[14] === null ? '' : r[14].toFixed(4)];
+                 r[14] === null ? '' : r[14].toFixed(4), esc(r[17])];
+    var text = [1, 2, 3, 6, 16];
     return '<tr' + (r[15] ? ' class="flagged"' : '') + '>' + cells.map(function (c, i) {
-      return '<td' + (i === 1 || i === 2 || i === 5 ? '' : ' class="num"') + '>' + c + '</td>';
+      return '<td' + (text.indexOf(i) >= 0 ? '' : ' class="num"') + '>' + c + '</td>';
     }).join('') + '</tr>';
   }
   function render() {
@@ -175,7 +177,8 @@ constexpr std::string_view kScript = R"(<script>
   function update() {
     var text = nameFilter.value.toLowerCase(), flag = +flagFilter.value;
     shown = data.filter(function (r) {
-      return (!flag || (r[15] & flag)) && (!text || r[1].toLowerCase().indexOf(text) >= 0);
+      return (!flag || (r[15] & flag)) && (!text || r[1].toLowerCase().indexOf(text) >= 0 ||
+                                             r[16].toLowerCase().indexOf(text) >= 0);
     });
     shown.sort(function (a, b) {
       var x = a[key], y = b[key];
@@ -318,6 +321,48 @@ void write_species(Page& page, const RunDigest& digest, const MolecularWeights& 
        << table << "</tbody></table></details></section>\n";
 }
 
+void write_behind(Page& page, const BehindTotals& totals, double profiles) {
+  page << "<section id=\"behind\"><h2>Compounds behind unassigned, non-volatile and unknown "
+          "mass</h2>\n<p>From the run's input, each compound line classed as the mechanism "
+          "classes it; the share of the run's mass (every profile counted once, over "
+       << format("%.0f", profiles)
+       << " profiles) and the profiles it appears in. The 20 largest of each class.</p>\n";
+  for (std::size_t c = 0; c < kBehindCount; ++c) {
+    std::vector<std::pair<const std::string*, const BehindTotal*>> rows;
+    for (const auto& [name, total] : totals[c]) rows.emplace_back(&name, &total);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return a.second->share > b.second->share;
+    });
+    page << "<h3>" << kBehindNames[c] << ": " << std::to_string(rows.size()) << " compounds</h3>\n";
+    if (rows.empty()) continue;
+    page << "<table class=\"list\" id=\"behind-" << kBehindNames[c]
+         << "\"><thead><tr><th>Compound</th><th>% of mass</th><th>Profiles</th></tr></thead>"
+            "<tbody>\n";
+    for (std::size_t i = 0; i < rows.size() && i < 20; ++i)
+      page << "<tr><td>" << html_text(*rows[i].first) << "</td><td class=\"num\">"
+           << format("%.2f", 100.0 * rows[i].second->share / profiles) << "</td><td class=\"num\">"
+           << std::to_string(rows[i].second->profiles) << "</td></tr>\n";
+    page << "</tbody></table>\n";
+  }
+  page << "</section>\n";
+}
+
+void write_provenance(Page& page, const PageSources& sources) {
+  page << "<section id=\"provenance\"><h2>Provenance</h2>\n<p>Written by <span "
+          "id=\"program-version\">runreport "
+       << html_text(common::kVersion) << "</span>";
+  if (!sources.written_at.empty())
+    page << " at <span id=\"written-at\">" << html_text(sources.written_at) << "</span>";
+  page << " from these files (SHA-256 as <code>sha256sum</code> prints it):</p>\n<table "
+          "class=\"list\"><thead><tr><th>File</th><th>Name</th><th>Bytes</th><th>SHA-256</th>"
+          "</tr></thead><tbody>\n";
+  for (const PageSources::File& f : sources.files)
+    page << "<tr><td>" << html_text(f.role) << "</td><td>" << html_text(f.path)
+         << "</td><td class=\"num\">" << std::to_string(f.digest.size) << "</td><td><code>"
+         << (f.digest.sha256.empty() ? "not readable" : f.digest.sha256) << "</code></td></tr>\n";
+  page << "</tbody></table></section>\n";
+}
+
 std::string row_message(const SummaryRow& row) {
   switch (row.kind) {
     case RowKind::kProfile:
@@ -338,17 +383,24 @@ void write_list(Page& page, const RunDigest& digest, Flag flag, const char* titl
   if (count == 0) return;
   const std::vector<ProfileView> views = digest.listed(flag);
   page << "<h3>" << title << ": " << std::to_string(count) << "</h3>\n<p>" << explanation
-       << "</p>\n<table class=\"list\"><thead><tr><th>#</th><th>Profile</th><th>Msg</th>"
-          "<th>Assigned %</th><th>Class split</th><th>GSPRO fractions</th><th>CSV line</th>"
-          "</tr></thead><tbody>\n";
+       << "</p>\n<table class=\"list\"><thead><tr><th>#</th><th>Profile</th>"
+       << (digest.named() ? "<th>Name</th>" : "") << "<th>Msg</th>"
+       << "<th>Assigned %</th><th>Class split</th><th>GSPRO fractions</th><th>CSV line</th>"
+       << (digest.behind_known() ? "<th>Compounds behind unassigned, non-volatile, unknown</th>"
+                                 : "")
+       << "</tr></thead><tbody>\n";
   for (const ProfileView& v : views) {
     const bool figures = v.row.kind == RowKind::kProfile;
     page << "<tr><td class=\"num\">" << std::to_string(v.order) << "</td><td>"
-         << html_text(v.row.name) << "</td><td>" << html_text(row_message(v.row))
-         << "</td><td class=\"num\">" << (figures ? percent(v.row.figures[kAsnFrc]) : "")
-         << "</td><td>" << (figures ? class_bar(v.split, v.row.figures[kNVOCfrc]) : "")
+         << html_text(v.row.name)
+         << (digest.named() ? "</td><td>" + html_text(v.title) : std::string()) << "</td><td>"
+         << html_text(row_message(v.row)) << "</td><td class=\"num\">"
+         << (figures ? percent(v.row.figures[kAsnFrc]) : "") << "</td><td>"
+         << (figures ? class_bar(v.split, v.row.figures[kNVOCfrc]) : "")
          << "</td><td class=\"num\">" << (figures ? format("%.4f", v.fraction_sum) : "")
-         << "</td><td class=\"num\">" << std::to_string(v.summary_line) << "</td></tr>\n";
+         << "</td><td class=\"num\">" << std::to_string(v.summary_line)
+         << (digest.behind_known() ? "</td><td>" + html_text(v.behind) : std::string())
+         << "</td></tr>\n";
   }
   page << "</tbody></table>\n";
   if (count > static_cast<long>(views.size()))
@@ -357,6 +409,10 @@ void write_list(Page& page, const RunDigest& digest, Flag flag, const char* titl
 }
 
 }  // namespace
+
+std::string valid_utf8(std::string_view text) {
+  return escaped(text, [](char) { return std::string(); });
+}
 
 std::string html_text(std::string_view text) {
   return escaped(text, [](char c) -> std::string {
@@ -434,6 +490,8 @@ std::string table_row(const ProfileView& v) {
     field(figures && count >= 0 ? std::to_string(count) : "null");
   field(figures ? json_number(v.fraction_sum, "%.7g") : "null");
   field(std::to_string(v.flags));
+  field(json_text(v.title));
+  field(json_text(v.behind));
   out += ']';
   return out;
 }
@@ -517,6 +575,9 @@ void write_page(std::FILE* out, const std::string& out_path, const PageSources& 
        << legend() << "</section>\n";
 
   write_species(page, digest, weights);
+  if (sources.behind != nullptr)
+    write_behind(page, *sources.behind, std::max(1.0, static_cast<double>(digest.profiles())));
+  write_provenance(page, sources);
 
   // The profile table.
   page << "<section id=\"profiles\"><h2>All profiles</h2>\n"
@@ -536,14 +597,16 @@ void write_page(std::FILE* out, const std::string& out_path, const PageSources& 
           "without it.</p></noscript>\n"
        << legend()
        << "<div class=\"scroll\"><table id=\"profile-table\"><thead><tr><th data-key=\"0\">#</th>"
-       << "<th data-key=\"1\">Profile</th><th data-key=\"2\">Msg</th>"
+       << "<th data-key=\"1\">Profile</th><th data-key=\"16\">Name</th>"
+       << "<th data-key=\"2\">Msg</th>"
        << "<th data-key=\"3\">InputWt</th><th data-key=\"4\">Assigned</th>"
        << "<th data-key=\"5\">Class split</th><th data-key=\"6\">Mixture</th>"
        << "<th data-key=\"7\">Unassigned</th>"
        << "<th data-key=\"8\">Unknown</th><th data-key=\"9\">Non-vol.</th>"
        << "<th data-key=\"10\">Inert</th><th data-key=\"11\">Non-VOC</th>"
        << "<th data-key=\"12\">Compounds</th><th data-key=\"13\">GSPRO lines</th>"
-       << "<th data-key=\"14\">Fraction sum</th></tr></thead><tbody></tbody></table></div>\n"
+       << "<th data-key=\"14\">Fraction sum</th><th data-key=\"17\">Compounds behind "
+          "unassigned, non-volatile, unknown</th></tr></thead><tbody></tbody></table></div>\n"
        << "</section>\n<script type=\"application/json\" id=\"profile-data\">[";
   page.flush();
   if (std::fseek(table_rows, 0, SEEK_SET) != 0)

@@ -9,14 +9,19 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "report/profile_compounds.h"
 #include "report/run_digest.h"
+#include "report/sha256.h"
 
 namespace report {
 
 // Text made safe for HTML: markup characters escaped, bytes that are not
 // UTF-8 replaced by U+FFFD.
 std::string html_text(std::string_view text);
+// Text with bytes that are not UTF-8 replaced by U+FFFD, nothing else changed.
+std::string valid_utf8(std::string_view text);
 // A JSON string literal (quotes included) that is also safe inside a script
 // element.
 std::string json_text(std::string_view text);
@@ -36,6 +41,17 @@ struct PageSources {
   std::string mech;
   std::string input;
   std::string output;
+  // Provenance: every file the page was made from, with its checksum.
+  struct File {
+    std::string role;  // "CSV summary", "model species file", ...
+    std::string path;
+    FileDigest digest;
+  };
+  std::vector<File> files;
+  std::string written_at;  // empty unless a time was asked for
+  // The compounds behind the unassigned, non-volatile and unknown shares
+  // over the run; null when the run's input was not read.
+  const BehindTotals* behind = nullptr;
 };
 
 // Molecular weights by model species name, from the model species file.

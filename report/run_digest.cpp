@@ -55,9 +55,12 @@ bool RunDigest::add_line(std::string_view species, double split, double fraction
   return true;
 }
 
-const ProfileView& RunDigest::end_profile(SummaryRow row, long summary_line) {
+const ProfileView& RunDigest::end_profile(SummaryRow row, long summary_line, std::string title,
+                                          std::string behind) {
   ProfileView& view = last_;
   view.row = std::move(row);
+  view.title = std::move(title);
+  view.behind = std::move(behind);
   view.order = ++order_;
   view.summary_line = summary_line;
   view.gspro_lines = current_lines_;

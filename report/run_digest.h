@@ -55,6 +55,8 @@ struct ProfileView {
   int gspro_lines = 0;
   double fraction_sum = 0.0;  // sum of the profile's GSPRO mass fractions
   unsigned flags = 0;
+  std::string title;   // the profile's name in a profiles table, when given
+  std::string behind;  // the compounds behind its unassigned, non-volatile, unknown shares
 };
 
 // Hash for looking names up by string_view without building a string.
@@ -82,7 +84,8 @@ class RunDigest {
   // than kMaxSpecies distinct model species.
   bool add_line(std::string_view species, double split, double fraction);
   // Ends the profile whose lines were just added; returns its view.
-  const ProfileView& end_profile(SummaryRow row, long summary_line);
+  const ProfileView& end_profile(SummaryRow row, long summary_line, std::string title = {},
+                                 std::string behind = {});
   void add_note(char letter) { notes_[static_cast<std::size_t>(letter - 'a')] = true; }
 
   // Counts.
@@ -108,6 +111,13 @@ class RunDigest {
 
   const SpeciesTotals& species() const { return species_; }
 
+  // Whether profile names from a profiles table, and the compounds behind
+  // the shares from the run's input, are part of the views.
+  void set_named(bool named) { named_ = named; }
+  void set_behind_known(bool known) { behind_known_ = known; }
+  bool named() const { return named_; }
+  bool behind_known() const { return behind_known_; }
+
  private:
   void list(Flag flag, const ProfileView& view);
 
@@ -128,6 +138,8 @@ class RunDigest {
   int current_lines_ = 0;
   double current_fractions_ = 0.0;
   ProfileView last_;
+  bool named_ = false;
+  bool behind_known_ = false;
 
   std::map<unsigned, std::vector<ProfileView>> lists_;
   SpeciesTotals species_;

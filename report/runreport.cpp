@@ -1,102 +1,85 @@
 #include "report/runreport.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "assign/mechanism.h"
 #include "assign/model_species.h"
+#include "common/platform.h"
+#include "common/program_info.h"
 #include "common/run_end.h"
 #include "report/html_page.h"
+#include "report/profile_compounds.h"
+#include "report/profile_names.h"
 #include "report/run_digest.h"
-#include "report/summary_rows.h"
+#include "report/run_reader.h"
+#include "report/tidy_table.h"
 
 namespace report {
 namespace {
 
 constexpr std::string_view kProgram = "runreport";
-// Lines of both files are far shorter; a line this long is not theirs.
-constexpr std::size_t kMaxLine = 4096;
 
-// An input that cannot be used; the message names the file and line.
-struct BadInput {
+// A command line that cannot be run: the message, then the status 2.
+struct BadArguments {
   std::string message;
 };
 
-[[noreturn]] void bad_line(const std::string& path, long line, const std::string& what) {
-  throw BadInput{path + ", line " + std::to_string(line) + ": " + what};
-}
-
-// A file read line by line, with the number of the last line read.
-class NumberedLines {
- public:
-  explicit NumberedLines(const std::string& path) : file_(common::LineReader::open(path)) {
-    if (!file_) throw BadInput{path + ": cannot be opened"};
-  }
-  bool next(std::string& line) {
-    if (!file_->next(line, kMaxLine)) return false;
-    ++number_;
-    if (line.size() >= kMaxLine)
-      bad_line(path(), number_, "longer than " + std::to_string(kMaxLine - 1) + " characters");
-    return true;
-  }
-  long number() const { return number_; }
-  const std::string& path() const { return file_->path(); }
-
- private:
-  std::unique_ptr<common::LineReader> file_;
-  long number_ = 0;
+struct Options {
+  std::string summary, gspro, page, species;  // the positional arguments
+  std::string profiles;                       // --profiles TABLE
+  std::string mechanism;                      // --mechanism MechID
+  std::string compounds;                      // --compounds InFile
+  std::string table;                          // --table FILE
+  bool timestamp = false;                     // --timestamp
 };
 
-// The GSPRO file with one line of look-ahead.
-class GsproLines {
- public:
-  explicit GsproLines(const std::string& path) : lines_(path) { advance(); }
-  bool has_line() const { return has_; }
-  const std::string& line() const { return line_; }
-  long number() const { return lines_.number(); }
-  const std::string& path() const { return lines_.path(); }
-  void advance() { has_ = lines_.next(line_); }
-
- private:
-  NumberedLines lines_;
-  std::string line_;
-  bool has_ = false;
-};
-
-// Reads the GSPRO lines of one profile row into the digest.
-void read_profile_lines(GsproLines& gspro, const SummaryRow& row, long summary_line,
-                        const std::string& summary_path, RunDigest& digest) {
-  const std::string context =
-      "profile " + row.name + " (" + summary_path + ", line " + std::to_string(summary_line) + ")";
-  // A count written as asterisks (1000 or more) leaves the lines to be taken
-  // while they carry the profile's name.
-  for (int i = 0; row.lines < 0 || i < row.lines; ++i) {
-    const bool ours = gspro.has_line() && belongs_to(gspro.line(), row.name);
-    if (row.lines < 0 && !ours) return;
-    if (!gspro.has_line())
-      throw BadInput{gspro.path() + ": ends after " + std::to_string(gspro.number()) +
-                     " lines, before line " + std::to_string(i + 1) + " of " +
-                     std::to_string(row.lines) + " of " + context};
-    if (!ours)
-      bad_line(gspro.path(), gspro.number(),
-               "expected line " + std::to_string(i + 1) + " of " + std::to_string(row.lines) +
-                   " of " + context + ", found a line of another profile");
-    GsproLine parsed;
-    const std::string problem = parse_gspro_line(gspro.line(), row.name, parsed);
-    if (!problem.empty()) bad_line(gspro.path(), gspro.number(), "not a GSPRO line: " + problem);
-    if (!digest.add_line(parsed.species, parsed.split, parsed.fraction))
-      bad_line(gspro.path(), gspro.number(),
-               "more than " + std::to_string(kMaxSpecies) + " distinct model species");
-    gspro.advance();
+Options take_options(std::span<const std::string> args) {
+  Options o;
+  std::vector<std::string> positional;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--timestamp") {
+      o.timestamp = true;
+      continue;
+    }
+    std::string* value = a == "--profiles"    ? &o.profiles
+                         : a == "--mechanism" ? &o.mechanism
+                         : a == "--compounds" ? &o.compounds
+                         : a == "--table"     ? &o.table
+                                              : nullptr;
+    if (value != nullptr) {
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        throw BadArguments{"option " + a + " needs a value"};
+      *value = args[++i];
+      continue;
+    }
+    if (a.size() > 1 && a[0] == '-' && a[1] == '-') throw BadArguments{"unknown option " + a};
+    positional.push_back(a);
   }
+  if (positional.size() < 3) throw BadArguments{};
+  o.summary = positional[0];
+  o.gspro = positional[1];
+  o.page = positional[2];
+  if (positional.size() > 3) o.species = positional[3];
+  if (!o.compounds.empty() && o.mechanism.empty())
+    throw BadArguments{"--compounds needs --mechanism: the compound table classes the compounds"};
+  if (!o.species.empty() && !o.mechanism.empty())
+    throw BadArguments{"MSfile and --mechanism both name a model species file"};
+  return o;
 }
 
-// Keeps the messages the model species loader writes on standard output, one
+// Keeps the messages the mechanism loaders write on standard output, one
 // list-form record each, joined by "; " without their leading blanks.
 class LoaderMessages : public common::Console {
  public:
   void out(std::string_view record) override { keep(record); }
-  void err(std::string_view) override {}
+  void err(std::string_view record) override { keep(record); }
   const std::string& text() const { return text_; }
 
  private:
@@ -108,16 +91,30 @@ class LoaderMessages : public common::Console {
   std::string text_;
 };
 
+MolecularWeights weights_of(const assign::ModelSpeciesTable& table) {
+  MolecularWeights weights;
+  for (const assign::ModelSpecies& s : table.entries())
+    weights.emplace(std::string(s.name.trimmed()), static_cast<double>(s.mw));
+  return weights;
+}
+
 MolecularWeights read_weights(const std::string& path) {
   LoaderMessages messages;
   try {
-    const assign::ModelSpeciesTable table = assign::load_model_species(path, messages);
-    MolecularWeights weights;
-    for (const assign::ModelSpecies& s : table.entries())
-      weights.emplace(std::string(s.name.trimmed()), static_cast<double>(s.mw));
-    return weights;
+    return weights_of(assign::load_model_species(path, messages));
   } catch (const common::RunEnd&) {
-    throw BadInput{path + ": not a model species file: " + messages.text()};
+    throw BadInput{path, 0, "not a model species file: " + messages.text()};
+  }
+}
+
+std::optional<assign::MechanismTables> read_mechanism(const std::string& mech_id) {
+  LoaderMessages messages;
+  try {
+    return assign::load_mechanism_tables(mech_id + "MS.DAT", mech_id + "ASN.DAT", mech_id,
+                                         messages);
+  } catch (const common::RunEnd&) {
+    throw BadInput{mech_id + "MS.DAT, " + mech_id + "ASN.DAT", 0,
+                   "not the files of a mechanism: " + messages.text()};
   }
 }
 
@@ -137,63 +134,110 @@ void write_scratch(std::FILE* file, std::string_view text) {
     throw common::IoFailure("cannot write", "a scratch file", "write failed");
 }
 
-common::ExitStatus make_report(std::span<const std::string> args) {
+std::string utc_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+#ifdef _WIN32
+  gmtime_s(&tm, &now);
+#else
+  gmtime_r(&now, &tm);
+#endif
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buffer;
+}
+
+common::ExitStatus make_report(const Options& o) {
   PageSources sources;
-  sources.summary_path = args[1];
-  sources.gspro_path = args[2];
-  const std::string& out_path = args[3];
+  sources.summary_path = o.summary;
+  sources.gspro_path = o.gspro;
+  const auto provenance = [&](const char* role, const std::string& path) {
+    sources.files.push_back({role, path, digest_file(path)});
+  };
   MolecularWeights weights;
-  if (args.size() > 4) {
-    sources.species_path = args[4];
-    weights = read_weights(sources.species_path);
+  std::optional<assign::MechanismTables> mechanism;
+  if (!o.species.empty()) {
+    sources.species_path = o.species;
+    weights = read_weights(o.species);
+  }
+  if (!o.mechanism.empty()) {
+    mechanism = read_mechanism(o.mechanism);
+    sources.species_path = o.mechanism + "MS.DAT";
+    weights = weights_of(mechanism->model_species);
+  }
+  ProfileNames names;
+  if (!o.profiles.empty()) {
+    FileLines table(o.profiles);
+    names = read_profile_names(table);
   }
 
-  NumberedLines summary(sources.summary_path);
-  GsproLines gspro(sources.gspro_path);
-  std::string line;
-  for (int i = 1; i <= 5; ++i) {
-    if (!summary.next(line))
-      throw BadInput{summary.path() + ": not a run summary: it ends after " +
-                     std::to_string(i - 1) + " lines, within the five header lines"};
-    const std::string expected = header_mismatch(i, line);
-    if (!expected.empty()) bad_line(summary.path(), i, "not a run summary: expected " + expected);
-    if (i == 1) sources.mech = header_value(line);
-    if (i == 2) sources.input = header_value(line);
-    if (i == 3) sources.output = header_value(line);
-  }
+  FileLines summary_lines(o.summary);
+  FileLines gspro_lines(o.gspro);
+  RunReader reader(summary_lines, gspro_lines);
+  sources.mech = reader.header().mech;
+  sources.input = reader.header().input;
+  sources.output = reader.header().output;
+
+  std::unique_ptr<CompositionWalk> walk;
+  BehindTotals behind;
+  if (!o.compounds.empty())
+    walk = std::make_unique<CompositionWalk>(o.compounds, mechanism->compounds);
+  std::unique_ptr<TidyTable> tidy;
+  if (!o.table.empty()) tidy = std::make_unique<TidyTable>();
 
   RunDigest digest;
+  digest.set_named(!o.profiles.empty());
+  digest.set_behind_known(walk != nullptr);
   ScratchFile rows;
-  bool in_notes = false;
-  while (summary.next(line)) {
-    std::optional<SummaryRow> row = parse_summary_row(line);
-    if (!row) {
-      const char note = parse_note(line);
-      if (note == 0)
-        bad_line(summary.path(), summary.number(),
-                 "neither a profile row, an error row nor a note");
-      digest.add_note(note);
-      in_notes = true;
-      continue;
+  ProfileCompounds compounds;
+  const auto on_note = [&](char letter, std::string_view line) {
+    if (tidy) tidy->set_note(letter, line);
+  };
+  while (std::optional<SummaryRow> row = reader.next(digest, on_note)) {
+    std::string title;
+    if (const auto it = names.find(row->name); it != names.end()) title = it->second;
+    std::string behind_row;
+    if (walk) {
+      if (!walk->next(compounds))
+        throw BadInput{walk->path(), 0,
+                       "ends before the profile of " + o.summary + ":" +
+                           std::to_string(reader.row_line()) + " (" + row->name + ")"};
+      if (!compounds.name.empty() && compounds.name != row->name)
+        throw BadInput{walk->path(), walk->line(),
+                       "its profile " + compounds.name + " stands where " + o.summary + ":" +
+                           std::to_string(reader.row_line()) + " has " + row->name};
+      behind_row = behind_text(compounds);
+      if (row->kind == RowKind::kProfile) add_to_totals(compounds, behind);
     }
-    if (in_notes) bad_line(summary.path(), summary.number(), "a profile row after the notes");
-    if (row->kind == RowKind::kProfile)
-      read_profile_lines(gspro, *row, summary.number(), summary.path(), digest);
-    const ProfileView& view = digest.end_profile(std::move(*row), summary.number());
+    const ProfileView& view =
+        digest.end_profile(std::move(*row), reader.row_line(), title, behind_row);
     write_scratch(rows.file, (view.order > 1 ? ",\n" : "\n") + table_row(view));
+    if (tidy) tidy->add(view, view.title, view.behind);
   }
-  if (gspro.has_line())
-    bad_line(gspro.path(), gspro.number(), "a line after those of the summary's last profile row");
+  if (walk) sources.behind = &behind;
 
-  std::FILE* out = std::fopen(out_path.c_str(), "wb");
-  if (out == nullptr) throw common::IoFailure("cannot create", out_path, "open failed");
+  provenance("CSV summary", o.summary);
+  provenance("GSPRO file", o.gspro);
+  if (!o.mechanism.empty()) {
+    provenance("model species file", o.mechanism + "MS.DAT");
+    provenance("mechanism assignment file", o.mechanism + "ASN.DAT");
+  } else if (!o.species.empty()) {
+    provenance("model species file", o.species);
+  }
+  if (!o.profiles.empty()) provenance("profiles table", o.profiles);
+  if (!o.compounds.empty()) provenance("run's input", o.compounds);
+  if (o.timestamp) sources.written_at = utc_now();
+
+  std::FILE* out = common::open_file(o.page, "wb");
+  if (out == nullptr) throw common::IoFailure("cannot create", o.page, std::strerror(errno));
   try {
-    write_page(out, out_path, sources, digest, weights, rows.file);
+    write_page(out, o.page, sources, digest, weights, rows.file);
   } catch (...) {
     std::fclose(out);
     throw;
   }
-  if (std::fclose(out) != 0) throw common::IoFailure("cannot write", out_path, "close failed");
+  if (std::fclose(out) != 0) throw common::IoFailure("cannot write", o.page, "close failed");
+  if (tidy) tidy->write(o.table);
   return common::ExitStatus::kSuccess;
 }
 
@@ -201,7 +245,7 @@ common::ExitStatus make_report(std::span<const std::string> args) {
 
 void write_usage(common::Console& console) {
   for (const char* record : {
-           "Use: runreport CSVfile GSPfile HTMLfile [MSfile], where",
+           "Use: runreport [options] CSVfile GSPfile HTMLfile [MSfile], where",
            "",
            "CSVfile  ... CSV summary of a Quorvel run (OutFile.CSV)",
            "GSPfile  ... GSPRO file of the same run (OutFile.GSP)",
@@ -209,25 +253,47 @@ void write_usage(common::Console& console) {
            "MSfile   ... optional: the mechanism's model species file (MechID + MS.DAT),",
            "             for molecular weights and a check of the model species names",
            "",
+           "Options:",
+           "--mechanism MechID  the mechanism's files (MechID + MS.DAT and ASN.DAT), in",
+           "                    place of MSfile: molecular weights, compound classes and",
+           "                    their checksums on the page",
+           "--compounds InFile  the run's input (with --mechanism): the compounds behind",
+           "                    each profile's unassigned, non-volatile and unknown shares",
+           "--profiles TABLE    profile names from a table with PROFILE_CODE and",
+           "                    PROFILE_NAME columns (SPECIATE's profiles table)",
+           "--table FILE        also write a tidy table: one header row, one row per",
+           "                    profile, LF line ends (pandas.read_csv reads it as it is)",
+           "--timestamp         the time of writing on the page (none otherwise)",
+           "--help, --version   this text, or the program's version",
+           "",
            "Exit status: 0 page written; 1 an input cannot be opened or read (the",
-           "message names the file and line); 2 missing arguments or an output failure.",
+           "message names the file and line); 2 missing or wrong arguments, or an",
+           "output failure.",
        })
     console.out(record);
 }
 
 int run_runreport(std::span<const std::string> args, common::Console& console) {
-  // The page is closed where it is written; nothing is left open here.
+  // The page and the table are closed where they are written.
   return common::run_to_exit_status(
       kProgram, console,
       [&]() -> common::ExitStatus {
-        if (args.size() < 4) {
-          write_usage(console);
+        if (common::answer_info_request(args, kProgram, console, write_usage))
+          return common::ExitStatus::kSuccess;
+        Options options;
+        try {
+          options = take_options(args);
+        } catch (const BadArguments& bad) {
+          if (bad.message.empty())
+            write_usage(console);
+          else
+            console.err(std::string(kProgram) + ": " + bad.message);
           return common::ExitStatus::kFailure;
         }
         try {
-          return make_report(args);
+          return make_report(options);
         } catch (const BadInput& bad) {
-          console.err(std::string(kProgram) + ": " + bad.message);
+          console.err(std::string(kProgram) + ": " + bad.message());
           return common::ExitStatus::kInputFailure;
         }
       },

@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "report/profile_names.h"
 #include "report/run_digest.h"
+#include "report/run_reader.h"
+#include "report/sha256.h"
 #include "report/summary_rows.h"
+#include "report/tidy_table.h"
 #include "tests/capture_console.h"
 #include "tests/unit/scratch_dir_fixture.h"
 
@@ -197,23 +201,23 @@ TEST_F(ReportRun, BadInputNamesFileAndLine) {
   };
   const std::vector<Case> cases = {
       {"Profile,Msg\r\n", lines,
-       "run.CSV, line 1: not a run summary: expected a line beginning \"Mech:,\""},
+       "run.CSV:1: not a run summary: expected a line beginning \"Mech:,\""},
       {"Mech:,DEMO\r\nInput:,x\r\nOutput:,y\r\n", "",
        "run.CSV: not a run summary: it ends after 3 lines, within the five header lines"},
       {std::string(kHeader) + p1 + "P2 has no figures\r\n", lines,
-       "run.CSV, line 7: neither a profile row, an error row nor a note"},
+       "run.CSV:7: neither a profile row, an error row nor a note"},
       {std::string(kHeader) + ",[c],Negative UNKfrc ...\r\n" + p1, lines,
-       "run.CSV, line 7: a profile row after the notes"},
+       "run.CSV:7: a profile row after the notes"},
       {std::string(kHeader) + p1,
        "P1,TOG,ETHE,3.5651E-02,1.0,0.6000000\r\nP2,TOG,X,1E-01,1.0,0.4\r\n",
-       "run.GSP, line 2: expected line 2 of 2 of profile P1 (run.CSV, line 6), found a line of "
+       "run.GSP:2: expected line 2 of 2 of profile P1 (run.CSV:6), found a line of "
        "another profile"},
       {std::string(kHeader) + p1, "P1,TOG,ETHE,3.5651E-02,1.0,0.6000000\r\n",
-       "run.GSP: ends after 1 lines, before line 2 of 2 of profile P1 (run.CSV, line 6)"},
+       "run.GSP: ends after 1 lines, before line 2 of 2 of profile P1 (run.CSV:6)"},
       {std::string(kHeader) + p1, "P1,TOG,ETHE,3.5651E-02,1.0,0.6O00000\r\n",
-       "run.GSP, line 1: not a GSPRO line: the mass fraction is not a number"},
+       "run.GSP:1: not a GSPRO line: the mass fraction is not a number"},
       {std::string(kHeader) + p1, lines + "P1,TOG,ETHE,3.5651E-02,1.0,0.6000000\r\n",
-       "run.GSP, line 3: a line after those of the summary's last profile row"},
+       "run.GSP:3: a line after those of the summary's last profile row"},
   };
   for (const Case& c : cases) {
     write("run.CSV", c.csv);
@@ -232,7 +236,106 @@ TEST_F(ReportRun, BadInputNamesFileAndLine) {
             "runreport: NOMS.DAT: not a model species file: Model species file = NOMS.DAT does "
             "not exist.\r\n");
   EXPECT_EQ(run({"run.CSV", "run.GSP"}), 2);
-  EXPECT_EQ(console_.stdout_text.rfind("Use: runreport CSVfile GSPfile HTMLfile [MSfile]", 0), 0u);
+  EXPECT_EQ(
+      console_.stdout_text.rfind("Use: runreport [options] CSVfile GSPfile HTMLfile [MSfile]", 0),
+      0u);
+}
+
+TEST_F(ReportRun, StandardSwitchesAndArgumentErrors) {
+  EXPECT_EQ(run({"--help"}), 0);
+  EXPECT_EQ(console_.stdout_text.rfind("Use: runreport [options]", 0), 0u);
+  EXPECT_EQ(run({"--version"}), 0);
+  EXPECT_EQ(console_.stdout_text.rfind("runreport ", 0), 0u);
+  EXPECT_EQ(console_.stdout_text.find("\r\n"), console_.stdout_text.size() - 2);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{{"--tables", "a", "b", "c"}, "runreport: unknown option --tables\r\n"},
+        Case{{"a", "b", "c", "--table"}, "runreport: option --table needs a value\r\n"},
+        Case{{"--compounds", "in.txt", "a", "b", "c"},
+             "runreport: --compounds needs --mechanism: the compound table classes the "
+             "compounds\r\n"}}) {
+    EXPECT_EQ(run(c.args), 2) << c.message;
+    EXPECT_EQ(console_.stderr_text, c.message);
+  }
+}
+
+TEST_F(ReportRun, ProfileNamesTidyTableAndProvenance) {
+  write("run.CSV", std::string(kHeader) +
+                       "P1,ok, 1.0000, 1.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000,  2,  2\r\n"
+                       "P,2,[c], 1.0000,*******, 0.0000, 0.0000, 0.0000,-0.1000, 0.0000,  1,  1\r\n"
+                       "P3,No mass\r\n"
+                       ",[c],Negative UNKfrc indicates that model species were assigned to unknown "
+                       "mass\r\n");
+  write("run.GSP",
+        "P1,TOG,ETHE,3.5651E-02,1.0,0.6000000\r\nP1,TOG,ALK3,9.0703E-03,1.0,0.4000000\r\n"
+        "P,2,TOG,ETHE,1.4260E-02,1.0,1.0000000\r\n");
+  write("profiles.csv",
+        "\"PROFILE_CODE\",\"PROFILE_NAME\"\n\"P1\",\"Boiler, \"\"oil\"\"\"\n\"P1\",\"later\"\n");
+  ASSERT_EQ(
+      run({"--profiles", "profiles.csv", "--table", "tidy.csv", "run.CSV", "run.GSP", "run.html"}),
+      0)
+      << console_.stderr_text;
+  EXPECT_EQ(read("tidy.csv"),
+            "row,profile,profile_name,msg,InputWt,AsnFrc,UNRfrc,NVfrc,NOAfrc,UNKfrc,nVOCfrc,"
+            "Compounds,Asns,gspro_lines,fraction_sum,compounds_behind,csv_line,note\n"
+            "1,P1,\"Boiler, \"\"oil\"\"\",ok,1.0000,1.0000,0.0000,0.0000,0.0000,0.0000,0.0000,2,2,"
+            "2,1.0000000,,6,\n"
+            "2,\"P,2\",,[c],1.0000,,0.0000,0.0000,0.0000,-0.1000,0.0000,1,1,1,1.0000000,,7,"
+            "Negative UNKfrc "
+            "indicates that model species were assigned to unknown mass\n"
+            "3,P3,,No mass,,,,,,,,,,,,,8,the profile's masses add up to zero; nothing was written "
+            "for it\n");
+  const std::string page = read("run.html");
+  const std::string csv_sum = digest_file("run.CSV").sha256;
+  ASSERT_EQ(csv_sum.size(), 64u);
+  for (const std::string& expected :
+       {std::string("\"Boiler, \\u0022oil\\u0022\""),
+        std::string("<td>CSV summary</td><td>run.CSV</td>"), csv_sum, std::string("<th>Name</th>")})
+    EXPECT_NE(page.find(expected), std::string::npos) << expected;
+  // No time on the page unless asked for.
+  EXPECT_EQ(page.find("written-at"), std::string::npos);
+  ASSERT_EQ(run({"--timestamp", "run.CSV", "run.GSP", "run.html"}), 0);
+  EXPECT_NE(read("run.html").find("id=\"written-at\">20"), std::string::npos);
+
+  write("profiles.csv", "CODE,NAME\n");
+  EXPECT_EQ(run({"--profiles", "profiles.csv", "run.CSV", "run.GSP", "run.html"}), 1);
+  EXPECT_EQ(console_.stderr_text,
+            "runreport: profiles.csv:1: not a profiles table: the header names no PROFILE_CODE "
+            "and PROFILE_NAME columns\r\n");
+}
+
+TEST(ReportPieces, Sha256AndTidyFields) {
+  const auto sha = [](std::string_view text) {
+    Sha256 s;
+    s.add(text);
+    return s.hex();
+  };
+  EXPECT_EQ(sha(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(sha("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(sha(std::string(1000, 'a')),
+            "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+  for (const auto& [text, field] :
+       std::vector<std::pair<std::string, std::string>>{{"EXH01", "EXH01"},
+                                                        {"A,B", "\"A,B\""},
+                                                        {"say \"x\"", "\"say \"\"x\"\"\""},
+                                                        {" lead", "\" lead\""},
+                                                        {"bad\xff", "bad\xEF\xBF\xBD"}})
+    EXPECT_EQ(tidy_field(text), field) << text;
+}
+
+TEST(ReportPieces, ReadersTakeBytes) {
+  MemoryLines summary("run.CSV", std::string(kHeader) + "P1,Error\r\n");
+  MemoryLines gspro("run.GSP", "");
+  RunReader reader(summary, gspro);
+  RunDigest digest;
+  const std::optional<SummaryRow> row = reader.next(digest);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->kind, RowKind::kError);
+  EXPECT_EQ(reader.row_line(), 6);
+  EXPECT_FALSE(reader.next(digest));
 }
 
 }  // namespace
