@@ -6,6 +6,7 @@
 #include "assign/gspro_writer.h"
 #include "assign/input_walk.h"
 #include "assign/mechanism.h"
+#include "assign/mechanism_files.h"
 #include "assign/preprocessor.h"
 #include "assign/profile_assigner.h"
 #include "assign/profile_output.h"
@@ -71,9 +72,10 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
     return common::ExitStatus::kSuccess;
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
+  const MechanismFiles mechanism = locate_mechanism_files(a.mech_id.trimmed(), console);
   RunFiles files;
-  files.inputs.add(model_species_file_name(a.mech_id.trimmed()));
-  files.inputs.add(assignment_file_name(a.mech_id.trimmed()));
+  files.inputs.add(mechanism.model_species);
+  files.inputs.add(mechanism.assignments);
   files.inputs.add(a.in_file);
   // The read-ahead of InFile for the files it names: where cores are left
   // for it, on a thread of its own, beside what follows until the run first
@@ -83,8 +85,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
       shape.read_ahead_workers >= 0 ? shape.read_ahead_workers : read_ahead_workers_apart(),
       shape.read_ahead_apart_from);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
-  MechanismTables tables = load_mechanism_tables(model_species_file_name(a.mech_id.trimmed()),
-                                                 assignment_file_name(a.mech_id.trimmed()),
+  MechanismTables tables = load_mechanism_tables(mechanism.model_species, mechanism.assignments,
                                                  a.mech_id.trimmed(), console);
   // Phases 4 and 5: the output files, none of which may be a file the run
   // reads, created when the run is first about to write.

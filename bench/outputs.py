@@ -63,9 +63,9 @@ def benchmark_outputs(bin_dir, work):
 
 
 def example_outputs(bin_dir):
-    done = subprocess.run([os.path.join(ROOT, "examples", "run_example.sh"), bin_dir],
-                          capture_output=True)
     run_dir = os.path.join(ROOT, "build", "example-run")
+    done = subprocess.run([os.path.join(ROOT, "examples", "run_example.sh"), bin_dir, run_dir],
+                          capture_output=True)
     stdout = done.stdout.replace(run_dir.encode(), b"<run>")
     results = [("example/status", str(done.returncode)), ("example/stdout", digest_bytes(stdout))]
     for name in sorted(os.listdir(run_dir)):

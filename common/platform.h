@@ -134,6 +134,14 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // True when standard error is a terminal (a console window on Windows).
 bool standard_error_is_terminal();
 
+// The value of an environment variable (UTF-8 on Windows); none when it is
+// not set.
+std::optional<std::string> environment_variable(const char* name);
+
+// The path of the running program's executable file; empty when the system
+// cannot tell.
+std::string executable_path();
+
 #ifdef _WIN32
 // UTF-8 (or, when not valid UTF-8, ANSI code page) text to UTF-16 and back.
 std::wstring widen(std::string_view text);

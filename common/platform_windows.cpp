@@ -148,4 +148,30 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return words;
 }
 
+std::optional<std::string> environment_variable(const char* name) {
+  const std::wstring wide_name = widen(name);
+  const DWORD n = ::GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);
+  if (n == 0) {
+    if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string();
+  }
+  std::wstring value(n, L'\0');
+  const DWORD written = ::GetEnvironmentVariableW(wide_name.c_str(), value.data(), n);
+  value.resize(written < n ? written : 0);
+  return narrow(value);
+}
+
+std::string executable_path() {
+  std::wstring self(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (n == 0) return {};
+    if (n < self.size()) {
+      self.resize(n);
+      return narrow(self);
+    }
+    self.resize(self.size() * 2);
+  }
+}
+
 }  // namespace common

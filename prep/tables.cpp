@@ -277,8 +277,12 @@ std::string SaroadTable::file_name(std::string_view sar_type) {
 
 void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable& compounds,
                        common::Console& console) {
+  load_file(file_name(sar_type), compounds, console);
+}
+
+void SaroadTable::load_file(const std::string& name, const CompoundAssignmentTable& compounds,
+                            common::Console& console) {
   compounds_ = &compounds;
-  const std::string name = file_name(sar_type);
   const std::unique_ptr<common::LineReader> file = common::LineReader::open(name);
   std::string_view line;  // in the reader's buffer, until the next read
   if (!file || !file->next_view(line, kPreprocessorLineWidth)) {

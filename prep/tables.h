@@ -153,6 +153,10 @@ class SaroadTable {
   // messages and throws common::RunEnd (status 2).
   void load(std::string_view sar_type, const CompoundAssignmentTable& compounds,
             common::Console& console);
+  // The same from the file `path` (the file of a classification code, found
+  // where the run looks for its tables).
+  void load_file(const std::string& path, const CompoundAssignmentTable& compounds,
+                 common::Console& console);
 
   // The UID of the first entry whose code equals the species ID (null when
   // none does) and the run of that UID (null when the UID has no

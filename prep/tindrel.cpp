@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "common/data_search.h"
 #include "common/file_set.h"
 #include "common/fixed_text.h"
 #include "common/list_form.h"
@@ -51,12 +53,17 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
 
   // The tables: compounds first, then the SAROAD codes unless the species
   // IDs are UIDs.
+  // Each is looked for in the working directory, then in the data folders.
+  std::vector<std::string> read = files.inputs;
   CompoundAssignmentTable compounds;
-  compounds.load(kCompoundAssignmentFile, console);
+  read.push_back(common::locate_data_file(kCompoundAssignmentFile, {}, "Tindrel", console));
+  compounds.load(read.back(), console);
   std::optional<SaroadTable> saroad;
   if (!common::direct_mode(sar_type)) {
     saroad.emplace();
-    saroad->load(sar_type.view(), compounds, console);
+    read.push_back(
+        common::locate_data_file(SaroadTable::file_name(sar_type.view()), {}, "Tindrel", console));
+    saroad->load_file(read.back(), compounds, console);
   }
 
   // The database file must exist before the output file is created.
@@ -68,7 +75,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   // The output must not be any of the files just read: creating it would
   // empty that file.
   common::FileSet inputs;
-  for (const std::string& name : files.inputs) inputs.add(name);
+  for (const std::string& name : read) inputs.add(name);
   if (inputs.find(output_name) != nullptr) {
     console.out(common::file_clash_line(output_name));
     throw common::RunEnd{common::ExitStatus::kFailure};

@@ -16,6 +16,11 @@ for config in /usr/lib/*/cmake/GTest/GTestConfig.cmake /usr/lib/cmake/GTest/GTes
 done
 [ "$gtest" = yes ] || missing+=(libgtest-dev)
 
+# Not needed: without chromium the test of the report page in a browser is
+# skipped (and says so).
+command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1 ||
+  echo "test-deps: chromium is not installed: the browser test of the report page will be skipped"
+
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
   echo "test-deps: installing ${missing[*]}"

@@ -7,13 +7,13 @@
 # With --check nothing is written: the files are regenerated in a scratch
 # directory and compared byte for byte with the ones here.
 #
-# usage: data/mechanisms/regenerate.sh [--check] [BINDIR]   (default build/raised/bin)
+# usage: data/mechanisms/regenerate.sh [--check] [BINDIR]   (default build/programs/bin)
 set -euo pipefail
 check=0
 if [ "${1:-}" = "--check" ]; then check=1; shift; fi
 here="$(cd "$(dirname "$0")" && pwd)"
 inputs="$here/../speciate"
-bin="$(cd "${1:-$here/../../build/raised/bin}" && pwd)"
+bin="$(cd "${1:-$here/../../build/programs/bin}" && pwd)"
 mapping="$inputs/s2s_mechanism_forImport_SPECIATEv5_4.csv"
 weights="$inputs/s2s_mechanism_mw.csv"
 properties="$inputs/speciate_species_properties.csv"

@@ -18,7 +18,9 @@ A case is a directory:
                     same bytes; files put there and not listed must be unchanged
   bin/              optional: the program is run from a directory of its own
                     holding a copy of it and these files (say, a stand-in for
-                    the pre-processor), with PATH set to /usr/bin:/bin only
+                    the pre-processor), with PATH holding only the few
+                    commands stand-ins use (never a program installed on
+                    the machine)
   shell             optional: a bash script that runs the program in a changed
                     process environment (closed descriptors, limits, a pipe);
                     the program and its arguments are "$@", its exit status is
@@ -55,6 +57,13 @@ import tempfile
 
 
 SKIPPED = 77
+
+# The commands that the stand-ins of a case's bin/ and its shell script may
+# run.
+STAND_IN_TOOLS = ("sh", "bash", "env", "cat", "echo", "printf", "sleep", "kill", "readlink",
+                  "rm", "ln", "chmod", "id", "setpriv", "python3", "sort", "head", "tail", "wc",
+                  "grep", "sed", "tr", "cut", "cp", "mv", "mkdir", "ls", "touch", "true", "false",
+                  "test", "dirname", "basename")
 
 
 def read_args(case):
@@ -146,7 +155,10 @@ def run_once(case, exe, args, opts, update, subst):
         write_generated(case, work)
         before = snapshot(work)
 
-        env = None
+        # Nothing of the machine's own setup reaches the program: no data
+        # folders but the ones a case sets (in its shell script).
+        env = {k: v for k, v in os.environ.items() if k != "QUORVEL_DATA"}
+        run_with = shlex.split(opts.run_with)
         if os.path.isdir(os.path.join(case, "bin")):
             own_bin = tempfile.mkdtemp(prefix="cli_bin_")
             cleanup.append(own_bin)
@@ -154,8 +166,22 @@ def run_once(case, exe, args, opts, update, subst):
             for name in os.listdir(os.path.join(case, "bin")):
                 shutil.copy2(os.path.join(case, "bin", name), own_bin)
             exe = os.path.join(own_bin, os.path.basename(exe))
-            env = dict(os.environ, PATH="/usr/bin:/bin")
-        command = [os.fsencode(w) for w in shlex.split(opts.run_with)]
+            # PATH holds only the commands the stand-ins use, so that no
+            # program installed on the machine (a packaged Tindrel in
+            # /usr/bin) is found in place of the case's own.
+            # (Under the emulator the program sees a system path of its
+            # own, and the emulator needs its helpers: PATH stays short.)
+            if opts.windows:
+                env["PATH"] = "/usr/bin:/bin"
+            else:
+                tools = tempfile.mkdtemp(prefix="cli_path_")
+                cleanup.append(tools)
+                for tool in STAND_IN_TOOLS:
+                    found = shutil.which(tool)
+                    if found:
+                        os.symlink(found, os.path.join(tools, tool))
+                env["PATH"] = tools
+        command = [os.fsencode(w) for w in run_with]
         command += [os.fsencode(exe)] + args
         if os.path.exists(os.path.join(case, "shell")):
             command = [b"bash", os.fsencode(os.path.join(case, "shell"))] + command
