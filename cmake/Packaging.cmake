@@ -51,6 +51,11 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
 
+if(QT_MAXSPC LESS 3036 OR QT_MAXSAR LESS 3036)
+  message(STATUS "Packages of this build hold the documented capacities, too few for SPECIATE: "
+                 "package a build of the programs alone (the programs preset)")
+endif()
+
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git" "/__pycache__/")
 include(CPack)

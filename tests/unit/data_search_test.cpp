@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,17 @@
 
 namespace common {
 namespace {
+
+// The runs of the unit tests find their data files in their own scratch
+// folders only, never in the folders of the machine's QUORVEL_DATA.
+[[maybe_unused]] const bool kDataPathUnset = [] {
+#ifdef _WIN32
+  _putenv("QUORVEL_DATA=");
+#else
+  unsetenv(kDataPathVariable);
+#endif
+  return true;
+}();
 
 TEST(DataFolders, ListInOrderWithoutEmptyEntriesThenInstalled) {
   const std::string sep(1, kDataPathSeparator);
