@@ -13,9 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "mechgen/inputs.h"
+#include "speciate/tables.h"
 
 namespace mechgen {
+
+// The published tables as the shared readers give them.
+using speciate::MappingGroup;
+using speciate::ModelSpeciesWeight;
+using speciate::SpeciesProperties;
 
 inline constexpr std::size_t kMaxCompoundName = 15;
 

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "mechgen/inputs.h"
+#include "speciate/tables.h"
 
 namespace mechgen {
+
+// The published tables as the shared readers give them.
+using speciate::MappingGroup;
+using speciate::ModelSpeciesWeight;
+using speciate::SpeciesProperties;
 
 // How the compound molecular weight is chosen.
 enum class WeightChoice {

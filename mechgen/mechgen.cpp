@@ -8,8 +8,8 @@
 #include "common/program_info.h"
 #include "common/run_end.h"
 #include "mechgen/compound_names.h"
-#include "mechgen/inputs.h"
 #include "mechgen/mechanism_files.h"
+#include "speciate/tables.h"
 
 namespace mechgen {
 namespace {
@@ -61,9 +61,10 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   const std::string& mechanism = a->positional[3];
   const std::string dir = a->positional.size() > 4 ? a->positional[4] : ".";
 
-  const auto weights = load_model_species(weights_file, mechanism, console);
-  const auto mapping = load_mapping(mapping_file, mechanism, console);
-  const auto species = load_properties(properties_file, console);
+  const speciate::Messages messages{console};
+  const auto weights = speciate::load_model_species(weights_file, mechanism, messages);
+  const auto mapping = speciate::load_mapping(mapping_file, mechanism, messages);
+  const auto species = speciate::load_properties(properties_file, messages);
   if (weights.empty()) {
     console.out(
         ListLine().text("No model species of ").text(mechanism).text(" in ").text(weights_file));

@@ -1,18 +1,15 @@
-#include "mechgen/inputs.h"
+#include "speciate/tables.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
 
-#include "common/list_form.h"
 #include "common/run_end.h"
-#include "mechgen/csv_file.h"
 
-namespace mechgen {
-namespace {
+namespace speciate {
 
-bool parse_number(const std::string& text, double& value) {
+bool parse_number(std::string_view text, double& value) {
   const char* first = text.data();
   const char* last = text.data() + text.size();
   while (first < last && *first == ' ') ++first;
@@ -22,25 +19,23 @@ bool parse_number(const std::string& text, double& value) {
   return error == std::errc() && end == last && first < last && std::isfinite(value);
 }
 
-bool parse_id(const std::string& text, long& value) {
+bool parse_id(std::string_view text, long& value) {
   const char* first = text.data();
   const char* last = text.data() + text.size();
   const auto [end, error] = std::from_chars(first, last, value);
   return error == std::errc() && end == last && first < last && value > 0;
 }
 
-long species_id(const CsvFile& file, const std::string& text) {
+long species_id(const CsvFile& file, std::string_view text) {
   long id = 0;
   if (!parse_id(text, id)) file.fail("SPECIES_ID is not a positive whole number");
   return id;
 }
 
-}  // namespace
-
-std::vector<ModelSpeciesWeight> load_model_species(const std::string& path,
+std::vector<ModelSpeciesWeight> load_model_species(const CsvInput& input,
                                                    const std::string& mechanism,
-                                                   common::Console& console) {
-  CsvFile file(path, {"Mechanism", "Species", "SPEC_MW"}, console);
+                                                   const Messages& messages) {
+  CsvFile file(input, {"Mechanism", "Species", "SPEC_MW"}, messages);
   std::vector<ModelSpeciesWeight> result;
   std::vector<std::string> v;
   while (file.next(v)) {
@@ -54,10 +49,10 @@ std::vector<ModelSpeciesWeight> load_model_species(const std::string& path,
   return result;
 }
 
-std::map<long, std::vector<MappingGroup>> load_mapping(const std::string& path,
+std::map<long, std::vector<MappingGroup>> load_mapping(const CsvInput& input,
                                                        const std::string& mechanism,
-                                                       common::Console& console) {
-  CsvFile file(path, {"Mechanism", "SPECIES_ID", "Species", "Moles"}, console);
+                                                       const Messages& messages) {
+  CsvFile file(input, {"Mechanism", "SPECIES_ID", "Species", "Moles"}, messages);
   std::map<long, std::vector<MappingGroup>> result;
   std::set<std::string> mechanisms;
   std::vector<std::string> v;
@@ -71,19 +66,17 @@ std::map<long, std::vector<MappingGroup>> load_mapping(const std::string& path,
     result[species_id(file, v[1])].push_back(std::move(group));
   }
   if (result.empty()) {
-    console.out(
-        common::ListLine().text("Mechanism ").text(mechanism).text(" is not in ").text(path));
-    common::ListLine known;
-    known.text("Mechanisms there:");
-    for (const std::string& m : mechanisms) known.text(" ").text(m);
-    console.out(known);
+    messages.line("Mechanism " + mechanism + " is not in " + input.name());
+    std::string known = "Mechanisms there:";
+    for (const std::string& m : mechanisms) known += " " + m;
+    messages.line(known);
     throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   return result;
 }
 
-std::vector<SpeciesProperties> load_properties(const std::string& path, common::Console& console) {
-  CsvFile file(path, {"SPECIES_ID", "SPECIES_NAME", "NonVOCTOG", "SPEC_MW"}, console);
+std::vector<SpeciesProperties> load_properties(const CsvInput& input, const Messages& messages) {
+  CsvFile file(input, {"SPECIES_ID", "SPECIES_NAME", "NonVOCTOG", "SPEC_MW"}, messages);
   std::vector<SpeciesProperties> result;
   std::vector<std::string> v;
   while (file.next(v)) {
@@ -108,14 +101,44 @@ std::vector<SpeciesProperties> load_properties(const std::string& path, common::
       result.begin(), result.end(),
       [](const SpeciesProperties& a, const SpeciesProperties& b) { return a.id == b.id; });
   if (repeated != result.end()) {
-    console.out(common::ListLine()
-                    .text(path)
-                    .text(": species ")
-                    .text(std::to_string(repeated->id))
-                    .text(" is listed twice"));
+    messages.line(input.name() + ": species " + std::to_string(repeated->id) + " is listed twice");
     throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
   return result;
 }
 
-}  // namespace mechgen
+std::vector<MechanismWeights> load_all_model_species(const CsvInput& input,
+                                                     const Messages& messages) {
+  CsvFile file(input, {"Mechanism", "Species", "SPEC_MW"}, messages);
+  std::vector<MechanismWeights> result;
+  std::map<std::string, std::size_t, std::less<>> place;
+  std::vector<std::string> v;
+  while (file.next(v)) {
+    ModelSpeciesWeight ms{v[1], 0.0};
+    if (!parse_number(v[2], ms.mw) || !(ms.mw > 0.0)) {
+      file.fail("SPEC_MW is not a positive number");
+    }
+    const auto [at, added] = place.try_emplace(v[0], result.size());
+    if (added) result.push_back(MechanismWeights{v[0], {}});
+    result[at->second].model_species.push_back(std::move(ms));
+  }
+  return result;
+}
+
+std::vector<MechanismMapping> load_all_mappings(const CsvInput& input, const Messages& messages) {
+  CsvFile file(input, {"Mechanism", "SPECIES_ID", "Species", "Moles"}, messages);
+  std::vector<MechanismMapping> result;
+  std::map<std::string, std::size_t, std::less<>> place;
+  std::vector<std::string> v;
+  while (file.next(v)) {
+    MappingGroup group{v[2], 0.0};
+    if (!parse_number(v[3], group.moles)) file.fail("Moles is not a number");
+    const long id = species_id(file, v[1]);
+    const auto [at, added] = place.try_emplace(v[0], result.size());
+    if (added) result.push_back(MechanismMapping{v[0], {}});
+    result[at->second].groups[id].push_back(std::move(group));
+  }
+  return result;
+}
+
+}  // namespace speciate
