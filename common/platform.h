@@ -34,6 +34,18 @@ bool seek_file(std::FILE* file, std::uint64_t offset);
 // Removes a file (never a folder): 0, or the errno value of the failure.
 int remove_file(const std::string& path);
 
+// Gives the file `from` the name `to`, replacing a file of that name in one
+// step: 0, or the errno value (POSIX) or system error code (Windows) of the
+// failure, which reason_for_code words.
+int replace_file(const std::string& from, const std::string& to);
+std::string reason_for_code(int code);
+
+// True when the name leads to a folder.
+bool is_directory(const std::string& path);
+
+// The running program's own file (empty when the system cannot tell).
+std::string executable_path();
+
 // The identity of a file: on POSIX systems its device and inode, on Windows
 // its volume serial number and file index. Two names lead to the same file
 // exactly when their identities are equal (links and "./" spellings too).

@@ -71,6 +71,32 @@ int remove_file(const std::string& path) {
   return ::_wremove(widen(path).c_str()) == 0 ? 0 : errno;
 }
 
+int replace_file(const std::string& from, const std::string& to) {
+  if (::MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return 0;
+  }
+  return static_cast<int>(::GetLastError());
+}
+
+std::string reason_for_code(int code) {
+  return system_message(static_cast<unsigned long>(code));
+}
+
+std::string executable_path() {
+  std::wstring buffer(32768, L'\0');
+  const DWORD length =
+      ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length == 0 || length >= buffer.size()) return {};
+  buffer.resize(length);
+  return narrow(buffer);
+}
+
+bool is_directory(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 namespace {
 
 // A handle for reading a file's information (no access right is needed, and
