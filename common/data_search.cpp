@@ -47,6 +47,14 @@ std::string installed_folder() {
 
 }  // namespace
 
+std::string installed_data_folder(std::string_view kind) {
+  std::string folder = installed_folder();
+  const std::size_t slash = folder.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  folder.resize(slash + 1);
+  return folder.append(kind);
+}
+
 std::vector<std::string> data_folders(std::string_view data_path, const std::string& installed) {
   std::vector<std::string> folders;
   while (!data_path.empty()) {

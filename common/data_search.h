@@ -29,6 +29,11 @@ inline constexpr char kDataPathSeparator = ':';
 // `data_path` (empty entries left out), then `installed`, if not empty.
 std::vector<std::string> data_folders(std::string_view data_path, const std::string& installed);
 
+// The installed folder of one kind of data beside the mechanisms'
+// (share/speciation-tools/<kind> beside bin/); empty when the system cannot
+// tell where the program is.
+std::string installed_data_folder(std::string_view kind);
+
 // The folders of this process: QUORVEL_DATA's, then the installed folder.
 std::vector<std::string> data_folders();
 

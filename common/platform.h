@@ -43,9 +43,6 @@ std::string reason_for_code(int code);
 // True when the name leads to a folder.
 bool is_directory(const std::string& path);
 
-// The running program's own file (empty when the system cannot tell).
-std::string executable_path();
-
 // The identity of a file: on POSIX systems its device and inode, on Windows
 // its volume serial number and file index. Two names lead to the same file
 // exactly when their identities are equal (links and "./" spellings too).

@@ -83,15 +83,6 @@ std::string reason_for_code(int code) {
   return system_message(static_cast<unsigned long>(code));
 }
 
-std::string executable_path() {
-  std::wstring buffer(32768, L'\0');
-  const DWORD length =
-      ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-  if (length == 0 || length >= buffer.size()) return {};
-  buffer.resize(length);
-  return narrow(buffer);
-}
-
 bool is_directory(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "mechgen/csv_file.h"
+#include "speciate/csv_file.h"
 
 namespace report {
 namespace {
@@ -19,7 +19,7 @@ ProfileNames read_profile_names(Lines& lines) {
   if (!lines.next(line)) throw BadInput{lines.path(), 0, "empty: no header record"};
   // A byte-order mark before the header is not part of the first name.
   if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-  if (!mechgen::split_csv(line, fields))
+  if (!speciate::split_csv(line, fields))
     throw BadInput{lines.path(), lines.number(), "a quoted field is not closed"};
   std::size_t code = fields.size(), name = fields.size();
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -33,7 +33,7 @@ ProfileNames read_profile_names(Lines& lines) {
   const std::size_t needed = std::max(code, name) + 1;
   while (lines.next(line)) {
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (!mechgen::split_csv(line, fields))
+    if (!speciate::split_csv(line, fields))
       throw BadInput{lines.path(), lines.number(), "a quoted field is not closed"};
     if (fields.size() < needed)
       throw BadInput{lines.path(), lines.number(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/data_search.h"
 #include "common/platform.h"
 #include "common/program_info.h"
 #include "common/run_end.h"
@@ -30,22 +31,14 @@ constexpr std::string_view kProgram = "smokeset";
   throw common::RunEnd{common::ExitStatus::kInputFailure};
 }
 
-std::string parent_folder(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // Where a family's tables are: --data, else the installed data beside the
 // program (<prefix>/bin/smokeset -> <prefix>/share/speciation-tools/<folder>),
 // else the source tree's data/<folder> (a program run from its build tree).
-std::string data_folder(const Options& o, const Family& family, const std::string& argv0) {
+std::string data_folder(const Options& o, const Family& family) {
   if (o.data_dir) return *o.data_dir;
   const std::string folder(family.default_data_folder());
-  std::string program = common::executable_path();
-  if (program.empty()) program = argv0;
-  const std::string installed =
-      parent_folder(parent_folder(program)) + "/share/speciation-tools/" + folder;
-  if (common::is_directory(installed)) return installed;
+  const std::string installed = common::installed_data_folder(folder);
+  if (!installed.empty() && common::is_directory(installed)) return installed;
   const std::string source = std::string(SMOKESET_SOURCE_DATA_DIR) + "/" + folder;
   if (std::string_view(SMOKESET_SOURCE_DATA_DIR).empty() || !common::is_directory(source)) {
     return installed;  // the messages then name the installed place
@@ -142,8 +135,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   std::vector<std::pair<std::size_t, std::vector<Run>>> plan;
   for (const std::size_t f : chosen) {
     Family& family = *families[f];
-    family.load(data_folder(o, family, args.empty() ? std::string() : args[0]), o.settings,
-                messages);
+    family.load(data_folder(o, family), o.settings, messages);
   }
   for (const std::string& t : o.run_types) {
     const bool known = std::any_of(chosen.begin(), chosen.end(), [&](std::size_t f) {
