@@ -587,11 +587,4 @@ int StdConsole::finish(std::string_view program, int status) {
   return 2;
 }
 
-bool file_readable(const std::string& path) {
-  std::FILE* f = open_for_reading(path);
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
-
 }  // namespace common

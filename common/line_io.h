@@ -231,7 +231,4 @@ class StdConsole : public Console {
   std::size_t status_width_ = 0;  // columns of the status line on the screen
 };
 
-// True when a file of that name can be opened for reading.
-bool file_readable(const std::string& path);
-
 }  // namespace common

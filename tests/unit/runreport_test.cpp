@@ -307,6 +307,36 @@ TEST_F(ReportRun, ProfileNamesTidyTableAndProvenance) {
             "and PROFILE_NAME columns\r\n");
 }
 
+// The report of a run that ended at a data error: the summary's last row is
+// the error row, which the page says and the tidy table explains.
+TEST_F(ReportRun, RunThatEndedAtAnError) {
+  struct Case {
+    const char* row;
+    const char* shown;
+    const char* note;
+  };
+  for (const Case& c :
+       {Case{"P2,Error", "Error",
+             "a compound line of the profile has no readable mass; the run ended here"},
+        Case{"P2,Not found: XYZ", "Not found: XYZ",
+             "a compound of the profile is not in the compound table; the run ended here"}}) {
+    SCOPED_TRACE(c.row);
+    write("run.CSV",
+          std::string(kHeader) +
+              "P1,ok, 1.0000, 1.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000,  2,  2\r\n" + c.row +
+              "\r\n");
+    write("run.GSP",
+          "P1,TOG,ETHE,3.5651E-02,1.0,0.6000000\r\nP1,TOG,ALK3,9.0703E-03,1.0,0.4000000\r\n");
+    ASSERT_EQ(run({"--table", "tidy.csv", "run.CSV", "run.GSP", "run.html"}), 0)
+        << console_.stderr_text;
+    const std::string page = read("run.html");
+    EXPECT_NE(page.find("id=\"ended-early\""), std::string::npos);
+    EXPECT_NE(page.find(c.shown), std::string::npos);
+    const std::string tidy = read("tidy.csv");
+    EXPECT_NE(tidy.find(std::string(",") + c.note + "\n"), std::string::npos) << tidy;
+  }
+}
+
 TEST(ReportPieces, Sha256AndTidyFields) {
   const auto sha = [](std::string_view text) {
     Sha256 s;
