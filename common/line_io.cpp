@@ -152,8 +152,6 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
 }
 #endif
 
-OutputFault g_output_fault = nullptr;
-
 const std::string kStandardOutput = "standard output";
 
 // 0, or the errno value of a write that failed.
@@ -164,14 +162,6 @@ int write_or_error(std::FILE* f, std::string_view bytes, const std::string& path
 }
 
 }  // namespace
-
-void set_output_fault(OutputFault fault) {
-  g_output_fault = fault;
-}
-
-int output_fault(OutputStep step, const std::string& file) {
-  return g_output_fault == nullptr ? 0 : g_output_fault(step, file);
-}
 
 std::uint64_t size_for_reading(const std::string& path) {
   std::uint64_t size = 0;

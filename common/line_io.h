@@ -29,17 +29,6 @@ class IoFailure : public std::runtime_error {
       : std::runtime_error(operation + " " + file + ": " + reason) {}
 };
 
-// A test's stand-in for the system's output failures (a full disk, a device
-// that fails): asked before every write, flush, rename and close of an output
-// file or of standard output, it gives 0 to let the step go on, or the errno
-// value the step fails with. Only tests set one; unset, each step costs a
-// test of a pointer.
-enum class OutputStep { kWrite, kFlush, kRename, kClose };
-using OutputFault = int (*)(OutputStep step, const std::string& file);
-void set_output_fault(OutputFault fault);
-// 0, or the errno value the fault set gives the step.
-int output_fault(OutputStep step, const std::string& file);
-
 // Where a run ended in a data file: the file as the user named it and either
 // a line (its number from 1 and its text as read, terminator removed) or the
 // file's end, after its last line.

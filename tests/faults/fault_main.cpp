@@ -16,7 +16,7 @@
 #include <string>
 
 #include "assign/quorvel.h"
-#include "common/line_io.h"
+#include "common/platform.h"
 #include "common/program_main.h"
 #include "prep/tindrel.h"
 
