@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assign/check_mode.h"
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
 #include "assign/input_walk.h"
@@ -70,6 +71,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
                        const ProgramRunner& runner, const PoolShape& shape, RunOutputs& outputs) {
   if (common::answer_info_request(args, "Quorvel", console, write_usage))
     return common::ExitStatus::kSuccess;
+  if (args.size() >= 2 && args[1] == "--check") return run_check(args, console, runner);
   // Phase 1: arguments and names.
   const Arguments a = take_arguments(args, console);
   const MechanismFiles mechanism = locate_mechanism_files(a.mech_id.trimmed(), console);

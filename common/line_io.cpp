@@ -425,6 +425,10 @@ std::string shown(std::string_view text) {
 
 }  // namespace
 
+std::string shown_text(std::string_view text) {
+  return shown(text);
+}
+
 std::string describe(const LineLocation& where) {
   if (where.end_of_file)
     return shown(where.file) + ": end of file after line " + std::to_string(where.line);

@@ -44,6 +44,8 @@ struct LineLocation {
 // text) are shown as \xHH and a tab as \t. A backslash stays as it is
 // (Windows paths).
 std::string describe(const LineLocation& where);
+// Text as describe() shows a line: tabs and unsafe bytes escaped.
+std::string shown_text(std::string_view text);
 
 // The size of the plain file `path` as LineReader::open finds it (names
 // taken as the rest of the run takes them), without reading any of it; 0

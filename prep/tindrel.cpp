@@ -13,6 +13,7 @@
 #include "common/program_info.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
+#include "prep/check_mode.h"
 #include "prep/conversion.h"
 #include "prep/tables.h"
 
@@ -34,6 +35,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
                        std::unique_ptr<common::RecordWriter>& output) {
   if (common::answer_info_request(args, "Tindrel", console, write_usage))
     return common::ExitStatus::kSuccess;
+  if (args.size() >= 2 && args[1] == "--check") return run_check(args, console);
   // Arguments and output name.
   const std::string_view input_arg = argument(args, 1);
   if (missing(input_arg)) {
