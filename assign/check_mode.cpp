@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "assign/mechanism.h"
+#include "assign/mechanism_files.h"
 #include "assign/preprocessor.h"
-#include "assign/run_names.h"
 #include "common/check_slips.h"
 #include "common/data_file.h"
 #include "common/list_form.h"
@@ -210,9 +210,11 @@ common::ExitStatus run_check(std::span<const std::string> args, common::Console&
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
   const std::string mech(common::trim_trailing(args[2]));
-  const std::string ms = model_species_file_name(mech);
-  const std::string asn = assignment_file_name(mech);
-  // The tables as a run loads them: what stops a run stops the check.
+  // The files and tables as a run finds and loads them: what stops a run
+  // stops the check.
+  const MechanismFiles files = locate_mechanism_files(mech, console);
+  const std::string& ms = files.model_species;
+  const std::string& asn = files.assignments;
   const MechanismTables tables = load_mechanism_tables(ms, asn, mech, console);
   SlipList slips(console);
   check_model_species(ms, slips);
@@ -233,6 +235,9 @@ common::ExitStatus run_check(std::span<const std::string> args, common::Console&
     checked += ", " + in_file;
   }
   slips.finish(checked);
+  if (preprocessor_failed)
+    console.out("Tindrel --check found slips in the files of an INPUT= line, or could not read "
+                "them (above)");
   return slips.count() == 0 && !preprocessor_failed ? common::ExitStatus::kSuccess
                                                     : common::ExitStatus::kInputFailure;
 }

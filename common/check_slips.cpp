@@ -93,10 +93,12 @@ void check_fixed_fields(std::string_view record, std::span<const CheckedField> f
   const auto side = [&](std::size_t column, bool left) -> std::string {
     for (const CheckedField& f : fields)
       if (column >= f.first && column < f.first + f.width)
-        return "the " + std::string(f.name) + " (" + columns(f.first, f.width) + ")";
+        return (left ? "the " : "into the ") + std::string(f.name) + " (" +
+               columns(f.first, f.width) + ")";
     // Columns not read: from the end of the field before to the start of the
     // field after (or the record's end).
     std::size_t first = 0, end = record.size();
+    // (end stays the record's end when no field comes after the column.)
     for (const CheckedField& f : fields) {
       if (f.first + f.width <= column) first = f.first + f.width;
       if (f.first > column) {
@@ -104,10 +106,12 @@ void check_fixed_fields(std::string_view record, std::span<const CheckedField> f
         break;
       }
     }
+    const bool tail = end == record.size() && !left;
+    if (tail) return "past column " + std::to_string(column) + ", where nothing is read";
     const std::size_t from = left ? first : column;
     const std::size_t width = left ? column + 1 - first : end - column;
-    return columns(from, width) + (width == 1 ? ", which is not read" : ", which are not read") +
-           (left ? "," : "");
+    return (left ? "" : "into ") + columns(from, width) +
+           (width == 1 ? ", which is not read" : ", which are not read") + (left ? "," : "");
   };
   std::size_t last_edge = 0;
   for (const CheckedField& f : fields) {
@@ -116,7 +120,7 @@ void check_fixed_fields(std::string_view record, std::span<const CheckedField> f
       last_edge = edge;
       if (is_blank(record, edge - 1) || is_blank(record, edge)) continue;
       slips.add(file, line,
-                quoted(token_at(record, edge)) + " runs from " + side(edge - 1, true) + " into " +
+                quoted(token_at(record, edge)) + " runs from " + side(edge - 1, true) + " " +
                     side(edge, false) + " (a run reads each field by its columns alone)");
     }
   }

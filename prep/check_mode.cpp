@@ -6,6 +6,7 @@
 
 #include "common/check_slips.h"
 #include "common/data_file.h"
+#include "common/data_search.h"
 #include "common/list_form.h"
 #include "common/preprocessor_files.h"
 #include "prep/database_chunk.h"
@@ -39,15 +40,13 @@ void each_data_line(const std::string& path, EachLine&& each) {
     if (!common::is_comment_line(line)) each(line, file->line_number());
 }
 
-void check_compound_table(common::SlipList& slips) {
-  const std::string path(kCompoundAssignmentFile);
+void check_compound_table(const std::string& path, common::SlipList& slips) {
   each_data_line(path, [&](std::string_view line, std::size_t number) {
     common::check_fixed_fields(line, kAssignmentFields, path, number, slips);
   });
 }
 
-void check_saroad_table(std::string_view sar_type, common::SlipList& slips) {
-  const std::string path = SaroadTable::file_name(sar_type);
+void check_saroad_table(const std::string& path, common::SlipList& slips) {
   each_data_line(path, [&](std::string_view line, std::size_t number) {
     SarCode code;
     Name16 uid;
@@ -134,24 +133,30 @@ common::ExitStatus run_check(std::span<const std::string> args, common::Console&
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
   const common::FixedText<4> sar_type(args[3]);
-  // The tables as a run loads them: what stops a run stops the check.
+  // The tables as a run finds and loads them: what stops a run stops the
+  // check.
+  const std::string compound_table =
+      common::locate_data_file(kCompoundAssignmentFile, {}, "Tindrel", console);
   CompoundAssignmentTable compounds;
-  compounds.load(std::string(kCompoundAssignmentFile), console);
+  compounds.load(compound_table, console);
   std::optional<SaroadTable> saroad;
+  std::string saroad_table;
   if (!common::direct_mode(sar_type)) {
     saroad.emplace();
-    saroad->load(sar_type.view(), compounds, console);
+    saroad_table =
+        common::locate_data_file(SaroadTable::file_name(sar_type.view()), {}, "Tindrel", console);
+    saroad->load_file(saroad_table, compounds, console);
   }
   if (!common::LineReader::open(input_file)) {
     console.out(ListLine().text("File = ").text(input_file).text(" does not exist"));
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
   common::SlipList slips(console);
-  check_compound_table(slips);
-  std::string checked = std::string(kCompoundAssignmentFile) + ", ";
+  check_compound_table(compound_table, slips);
+  std::string checked = compound_table + ", ";
   if (saroad) {
-    check_saroad_table(sar_type.view(), slips);
-    checked += SaroadTable::file_name(sar_type.view()) + ", ";
+    check_saroad_table(saroad_table, slips);
+    checked += saroad_table + ", ";
   }
   check_database(input_file, compounds, saroad ? &*saroad : nullptr, slips);
   slips.finish(checked + input_file);
