@@ -236,8 +236,9 @@ common::ExitStatus run_check(std::span<const std::string> args, common::Console&
   }
   slips.finish(checked);
   if (preprocessor_failed)
-    console.out("Tindrel --check found slips in the files of an INPUT= line, or could not read "
-                "them (above)");
+    console.out(
+        "Tindrel --check found slips in the files of an INPUT= line, or could not read "
+        "them (above)");
   return slips.count() == 0 && !preprocessor_failed ? common::ExitStatus::kSuccess
                                                     : common::ExitStatus::kInputFailure;
 }
