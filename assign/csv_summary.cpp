@@ -8,7 +8,11 @@ namespace assign {
 
 CsvSummary::CsvSummary(const std::string& path, std::string_view mech_id, std::string_view in_file,
                        std::string_view gspro_name)
-    : file_(common::RecordWriter::create(path)) {
+    : CsvSummary(common::RecordWriter::create(path), mech_id, in_file, gspro_name) {}
+
+CsvSummary::CsvSummary(std::unique_ptr<common::RecordWriter> file, std::string_view mech_id,
+                       std::string_view in_file, std::string_view gspro_name)
+    : file_(std::move(file)) {
   file_->write(std::string("Mech:,").append(mech_id));
   file_->write(std::string("Input:,").append(in_file));
   file_->write(std::string("Output:,").append(gspro_name));

@@ -17,6 +17,10 @@ class CsvSummary {
   // Creates the file (emptying an existing one) and writes the header lines.
   CsvSummary(const std::string& path, std::string_view mech_id, std::string_view in_file,
              std::string_view gspro_name);
+  // The same on a writer already made (say, one that keeps its records in
+  // memory).
+  CsvSummary(std::unique_ptr<common::RecordWriter> file, std::string_view mech_id,
+             std::string_view in_file, std::string_view gspro_name);
 
   // A finished profile: name and Msg field, seven figures, two counts.
   void write_profile_row(const ProfileFigures& p) {

@@ -26,6 +26,9 @@ class GsproWriter {
   // Creates the file (emptying an existing one). Its lines are written by
   // the thread that writes them: in a long run, the pool's delivering thread.
   explicit GsproWriter(const std::string& path) : file_(common::RecordWriter::create(path)) {}
+  // The same on a writer already made (say, one that keeps its records in
+  // memory).
+  explicit GsproWriter(std::unique_ptr<common::RecordWriter> file) : file_(std::move(file)) {}
 
   // Writes the lines of a finished profile; returns the number of lines.
   int write_profile(const ProfileFigures& p, const ModelSpeciesTable& species) {

@@ -50,6 +50,8 @@ class AssignmentLoader {
         tables_(tables) {}
 
   void load();
+  // The same from a reader opened on the file (or on its text).
+  void load(std::unique_ptr<common::LineReader> file);
 
  private:
   void read_header();
@@ -124,6 +126,11 @@ void AssignmentLoader::load() {
     console_.out(ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
     throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
+  load(std::move(file_));
+}
+
+void AssignmentLoader::load(std::unique_ptr<common::LineReader> file) {
+  file_ = std::move(file);
   // An end found while reading points at the line, or at the file's end.
   common::locate_run_end(
       [&] {
@@ -414,6 +421,14 @@ MechanismTables load_assignments(const std::string& path, std::string_view mech_
                                  ModelSpeciesTable species, common::Console& console) {
   MechanismTables tables{std::move(species), {}, {}};
   AssignmentLoader(path, mech_id, tables, console).load();
+  return tables;
+}
+
+MechanismTables load_assignments(std::unique_ptr<common::LineReader> file, std::string_view mech_id,
+                                 ModelSpeciesTable species, common::Console& console) {
+  MechanismTables tables{std::move(species), {}, {}};
+  const std::string path = file->path();
+  AssignmentLoader(path, mech_id, tables, console).load(std::move(file));
   return tables;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -129,6 +130,9 @@ struct MechanismTables {
 // 1, or 2 for too many compounds, a full assignment list or a missing
 // column-name record).
 MechanismTables load_assignments(const std::string& path, std::string_view mech_id,
+                                 ModelSpeciesTable species, common::Console& console);
+// The same from a reader opened on the file (or on its text).
+MechanismTables load_assignments(std::unique_ptr<common::LineReader> file, std::string_view mech_id,
                                  ModelSpeciesTable species, common::Console& console);
 
 // Phases 2 and 3 of a run: the model species file, then the mechanism

@@ -56,6 +56,12 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
     console.out(ListLine().text("Model species file = ").text(path).text(" does not exist."));
     throw common::RunEnd{common::ExitStatus::kInputFailure};
   }
+  return load_model_species(std::move(file), console);
+}
+
+ModelSpeciesTable load_model_species(std::unique_ptr<common::LineReader> file,
+                                     common::Console& console) {
+  const std::string path = file->path();
 
   static const Name16 kNvol("NVOL");
   static const Name16 kNoasn("NOASN");

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,8 @@ class ModelSpeciesTable {
 // Loads the model species file `path`. On any failure writes its messages to
 // the console and throws common::RunEnd (status 1).
 ModelSpeciesTable load_model_species(const std::string& path, common::Console& console);
+// The same from a reader opened on the file (or on its text).
+ModelSpeciesTable load_model_species(std::unique_ptr<common::LineReader> file,
+                                     common::Console& console);
 
 }  // namespace assign

@@ -185,28 +185,42 @@ std::unique_ptr<LineReader> LineReader::open_at(const std::string& path, std::ui
   return reader;
 }
 
+std::unique_ptr<LineReader> LineReader::over_text(std::string path, std::string_view text) {
+  std::unique_ptr<LineReader> reader(new LineReader(nullptr, std::move(path), text.size()));
+  reader->text_ = text;
+  return reader;
+}
+
 LineReader::LineReader(std::FILE* file, std::string path, std::uint64_t size)
     : file_(file),
       path_(std::move(path)),
       buffer_(new char[kReadChunk + kBlockSlack]),
       size_(size) {
   // The part of the buffer that the file fills, given memory in one call.
-  if (size_ > 0)
+  if (size_ > 0 && file_ != nullptr)
     populate_memory(buffer_.get(), std::min<std::uint64_t>(size_, kReadChunk) + kBlockSlack);
 }
 
 LineReader::~LineReader() {
-  std::fclose(file_);
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::size_t LineReader::read_bytes(char* to, std::size_t n) {
+  if (file_ != nullptr) return std::fread(to, 1, n, file_);
+  n = std::min(n, text_.size());
+  if (n > 0) std::memcpy(to, text_.data(), n);
+  text_.remove_prefix(n);
+  return n;
 }
 
 bool LineReader::fill() {
   if (eof_) return false;
   before_buffer_ += end_;
   pos_ = 0;
-  end_ = std::fread(buffer_.get(), 1, kReadChunk, file_);
+  end_ = read_bytes(buffer_.get(), kReadChunk);
   clear_slack();
   if (end_ == 0) {
-    if (std::ferror(file_)) throw IoFailure("cannot read", path_, reason(errno));
+    if (read_failed()) throw IoFailure("cannot read", path_, reason(errno));
     eof_ = true;
     return false;
   }
@@ -252,9 +266,9 @@ bool LineReader::refill_keeping_line() {
   before_buffer_ += pos_;
   pos_ = 0;
   end_ = kept;
-  const std::size_t n = std::fread(buffer_.get() + kept, 1, kReadChunk - kept, file_);
+  const std::size_t n = read_bytes(buffer_.get() + kept, kReadChunk - kept);
   if (n == 0) {
-    if (std::ferror(file_)) throw IoFailure("cannot read", path_, reason(errno));
+    if (read_failed()) throw IoFailure("cannot read", path_, reason(errno));
     eof_ = true;
     return false;
   }
@@ -441,8 +455,20 @@ std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
   return std::unique_ptr<RecordWriter>(new RecordWriter(f, path));
 }
 
+std::unique_ptr<RecordWriter> RecordWriter::in_memory(std::string path) {
+  std::unique_ptr<RecordWriter> writer(new RecordWriter(nullptr, std::move(path)));
+  writer->in_memory_ = true;
+  return writer;
+}
+
 RecordWriter::RecordWriter(std::FILE* file, std::string path)
     : file_(file), path_(std::move(path)), block_(RecordWriter::kBlockSize + kBlockRoom) {}
+
+int RecordWriter::put(std::string_view bytes) {
+  if (!in_memory_) return write_or_error(file_, bytes, path_);
+  text_.append(bytes);
+  return 0;
+}
 
 RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
@@ -459,7 +485,7 @@ void RecordWriter::grow_block(std::size_t capacity) {
 }
 
 void RecordWriter::flush_block() {
-  if (failed_ == 0) failed_ = write_or_error(file_, block_.view(), path_);
+  if (failed_ == 0) failed_ = put(block_.view());
   if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
   block_.clear();
   if (block_.capacity() < RecordWriter::kBlockSize + kBlockRoom)
@@ -481,9 +507,9 @@ void RecordWriter::write_records(std::string_view records) {
   if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
   if (records.size() >= RecordWriter::kBlockSize) {
     // What the block holds, then the records from where they are.
-    failed_ = write_or_error(file_, block_.view(), path_);
+    failed_ = put(block_.view());
     if (failed_ == 0) block_.clear();
-    if (failed_ == 0) failed_ = write_or_error(file_, records, path_);
+    if (failed_ == 0) failed_ = put(records);
     if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
     return;
   }
@@ -499,6 +525,12 @@ void RecordWriter::write_records(std::string_view records) {
 }
 
 void RecordWriter::close() {
+  if (in_memory_) {
+    in_memory_ = false;
+    text_.append(block_.view());
+    block_.clear();
+    return;
+  }
   if (file_ == nullptr) return;
   std::FILE* f = file_;
   file_ = nullptr;

@@ -61,6 +61,10 @@ class LineReader {
   // the file cannot be read from there. Lines are counted from there;
   // bytes_read and record_start count from the file's start.
   static std::unique_ptr<LineReader> open_at(const std::string& path, std::uint64_t offset);
+  // Reads the bytes `text` (kept by the caller while the reader lives) as if
+  // they were the file `path`, without the file system: for the readers'
+  // tests and fuzz targets.
+  static std::unique_ptr<LineReader> over_text(std::string path, std::string_view text);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -106,6 +110,9 @@ class LineReader {
   LineReader(std::FILE* file, std::string path, std::uint64_t size);
   std::shared_ptr<void> held_;  // released after the file is closed
   bool fill();
+  // Reads up to n bytes of the file (or of the text) to `to`; 0 at its end.
+  std::size_t read_bytes(char* to, std::size_t n);
+  bool read_failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
   // Moves the unread bytes to the front of the buffer and reads more after
   // them; false at the end of the file.
   bool refill_keeping_line();
@@ -114,7 +121,8 @@ class LineReader {
   [[gnu::noinline]] bool next_view_at_buffer_end(std::string_view& line, std::size_t max_width,
                                                  std::size_t scanned);
   void clear_slack();
-  std::FILE* file_;
+  std::FILE* file_;        // null when reading a text
+  std::string_view text_;  // the text not yet read, without a file
   std::string path_;
   // Not filled when allocated (no page is touched before it is read into);
   // the bytes after those read, which scans may look at, are cleared.
@@ -140,6 +148,11 @@ class LineReader {
 class RecordWriter {
  public:
   static std::unique_ptr<RecordWriter> create(const std::string& path);
+  // Records kept in memory (text()) instead of written to the file `path`:
+  // for the tests and fuzz targets of what writes them.
+  static std::unique_ptr<RecordWriter> in_memory(std::string path);
+  // What an in-memory writer holds once closed.
+  const std::string& text() const { return text_; }
   ~RecordWriter();  // closes, ignoring errors; call close() to see them
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
@@ -172,11 +185,15 @@ class RecordWriter {
 
  private:
   RecordWriter(std::FILE* file, std::string path);
+  // Writes bytes to the file (or the text); 0 or the errno value of a failure.
+  int put(std::string_view bytes);
   // Writes the block and makes room for the next.
   void flush_block();
   // A block of `capacity` bytes holding those not yet written.
   void grow_block(std::size_t capacity);
   std::FILE* file_;
+  bool in_memory_ = false;  // records go to text_ until closed
+  std::string text_;
   std::string path_;
   // The records not yet written. Its room past kBlockSize holds a record
   // and its CR LF: one that ends at or past kBlockSize flushes the block.

@@ -216,7 +216,11 @@ void CompoundAssignmentTable::add_compound(const Name16& compound) {
 }
 
 void CompoundAssignmentTable::load(const std::string& path, common::Console& console) {
-  const std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
+  load(common::LineReader::open(path), console);
+}
+
+void CompoundAssignmentTable::load(const std::unique_ptr<common::LineReader>& file,
+                                   common::Console& console) {
   if (!file) {
     console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
     throw common::RunEnd{common::ExitStatus::kFailure};
@@ -282,8 +286,12 @@ void SaroadTable::load(std::string_view sar_type, const CompoundAssignmentTable&
 
 void SaroadTable::load_file(const std::string& name, const CompoundAssignmentTable& compounds,
                             common::Console& console) {
+  load(common::LineReader::open(name), name, compounds, console);
+}
+
+void SaroadTable::load(const std::unique_ptr<common::LineReader>& file, const std::string& name,
+                       const CompoundAssignmentTable& compounds, common::Console& console) {
   compounds_ = &compounds;
-  const std::unique_ptr<common::LineReader> file = common::LineReader::open(name);
   std::string_view line;  // in the reader's buffer, until the next read
   if (!file || !file->next_view(line, kPreprocessorLineWidth)) {
     console.out(ListLine().text("Error opening SAROAD assignment file = ").text(name));

@@ -72,6 +72,9 @@ class CompoundAssignmentTable {
   // Loads the compound assignment table from `path`. On failure writes the
   // messages and throws common::RunEnd (status 2).
   void load(const std::string& path, common::Console& console);
+  // The same from a reader opened on the file (or on its text), or null
+  // when it could not be opened.
+  void load(const std::unique_ptr<common::LineReader>& file, common::Console& console);
 
   // The first run of the UID, or null when the UID has no assignment.
   const UidRange* find(const Name16& uid) const {
@@ -157,6 +160,10 @@ class SaroadTable {
   // where the run looks for its tables).
   void load_file(const std::string& path, const CompoundAssignmentTable& compounds,
                  common::Console& console);
+  // The same from a reader opened on the file `name` (or on its text), or
+  // null when it could not be opened.
+  void load(const std::unique_ptr<common::LineReader>& file, const std::string& name,
+            const CompoundAssignmentTable& compounds, common::Console& console);
 
   // The UID of the first entry whose code equals the species ID (null when
   // none does) and the run of that UID (null when the UID has no

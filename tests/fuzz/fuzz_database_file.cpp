@@ -1,13 +1,24 @@
-// The pre-processor's database file as arbitrary bytes, with SAROAD codes (CA)
-// or UIDs (NONE, OBX); the first byte chooses.
+// The pre-processor's database file as arbitrary bytes read from memory, with
+// SAROAD codes (CA) or UIDs (NONE); the first byte chooses, and whether the
+// file is converted in small pieces on two worker threads (one input in
+// sixteen: starting threads costs more than converting a short file).
+#include "tables_in_memory.h"
 #include "whole_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::ScratchDir scratch("fuzz_database_file_");
-  fuzz::write_base_files();
+  static const prep::SaroadTable* const saroad = [] {
+    auto* t = new prep::SaroadTable;
+    common::CaptureConsole console;
+    t->load(fuzz::reader("CASARID.DAT", fuzz::kSaroadTable), "CASARID.DAT",
+            fuzz::fixed_compound_table(), console);
+    return t;
+  }();
   if (size == 0) return 0;
-  static const char* const kTypes[] = {"CA", "NONE", "OBX"};
-  fuzz::write_file("db.txt", fuzz::expanded(data + 1, size - 1));
-  fuzz::run_tindrel({"Tindrel", "db.txt", kTypes[data[0] % 3], "out"});
+  const std::string text = fuzz::expanded(data + 1, size - 1);
+  common::CaptureConsole console;
+  fuzz::ends_as_a_run_does([&] {
+    fuzz::convert_in_memory(fuzz::fixed_compound_table(), data[0] % 2 == 0 ? saroad : nullptr, text,
+                            data[0] % 32 >= 30, console);
+  });
   return 0;
 }

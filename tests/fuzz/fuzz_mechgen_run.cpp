@@ -14,14 +14,16 @@
 namespace {
 
 void write_base_files() {
-  fuzz::write_file("map.csv",
-                   "Mechanism,SPECIES_ID,Species,Moles\n"
-                   "M,1,ETH,1\nM,2,TOL,1\nM,2,PAR,3\nM,3,NVOL,1\nX,1,FOO,1\n");
-  fuzz::write_file("mw.csv", "Mechanism,Species,SPEC_MW\nM,ETH,30.1\nM,PAR,14\nM,TOL,92.1\n");
-  fuzz::write_file("props.csv",
-                   "\"SPECIES_ID\",\"SPECIES_NAME\",\"NonVOCTOG\",\"SPEC_MW\"\n"
-                   "1,\"ethane\",0,30.07\n2,\"(1-methylpropyl)benzene\",0,134.22\n"
-                   "3,\"wax, paraffin\",1,\n");
+  static const fuzz::Folder kFiles{
+      {"map.csv",
+       "Mechanism,SPECIES_ID,Species,Moles\n"
+       "M,1,ETH,1\nM,2,TOL,1\nM,2,PAR,3\nM,3,NVOL,1\nX,1,FOO,1\n"},
+      {"mw.csv", "Mechanism,Species,SPEC_MW\nM,ETH,30.1\nM,PAR,14\nM,TOL,92.1\n"},
+      {"props.csv",
+       "\"SPECIES_ID\",\"SPECIES_NAME\",\"NonVOCTOG\",\"SPEC_MW\"\n"
+       "1,\"ethane\",0,30.07\n2,\"(1-methylpropyl)benzene\",0,134.22\n"
+       "3,\"wax, paraffin\",1,\n"}};
+  fuzz::restore_folder(kFiles);
 }
 
 }  // namespace

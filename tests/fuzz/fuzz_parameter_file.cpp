@@ -1,11 +1,9 @@
-// The assigner's parameter file as arbitrary bytes: profile lines, compound
-// lines, composition files and INPUT= lines.
+// The assigner's parameter file as arbitrary bytes, walked from memory:
+// profile lines, compound lines, composition files and INPUT= lines.
+#include "walk_in_memory.h"
 #include "whole_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::ScratchDir scratch("fuzz_parameter_file_");
-  fuzz::write_base_files();
-  fuzz::write_file("params.txt", fuzz::expanded(data, size));
-  fuzz::run_quorvel({"Quorvel", "params.txt", "FUZZ", "out"});
+  fuzz::walk_in_memory("params.txt", fuzz::expanded(data, size));
   return 0;
 }

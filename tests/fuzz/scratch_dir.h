@@ -1,20 +1,25 @@
 // Shared by the whole-run fuzz targets: a scratch working directory of the
-// process's own, removed at exit, and writing one input file.
+// process's own, made once and reused by every input, removed at exit (in
+// memory, /dev/shm, where the system has it: files are made and removed
+// there many times a second), and writing one input file.
 #pragma once
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& prefix)
-      : dir_(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))) {
+      : dir_(scratch_root() / (prefix + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
   }
@@ -27,11 +32,49 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
  private:
+  static std::filesystem::path scratch_root() {
+    std::error_code ignored;
+    if (std::filesystem::is_directory("/dev/shm", ignored)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
   std::filesystem::path dir_;
 };
 
 inline void write_file(const char* name, std::string_view bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The files of the scratch folder, by name.
+using Folder = std::map<std::string, std::string>;
+
+inline Folder folder_files() {
+  Folder files;
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator(".", ignored)) {
+    if (!e.is_regular_file(ignored)) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files[e.path().filename().string()] =
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+// Makes the scratch folder hold `files` and nothing else, so that no run
+// sees what an earlier one left. Only what differs is written or removed:
+// creating and deleting files costs far more than reading a few small ones.
+inline void restore_folder(const Folder& files) {
+  std::error_code ignored;
+  std::vector<std::filesystem::path> strays;
+  for (const auto& e : std::filesystem::directory_iterator(".", ignored)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file(ignored) || files.find(name) == files.end()) strays.push_back(e.path());
+  }
+  for (const auto& p : strays) std::filesystem::remove_all(p, ignored);
+  const Folder now = folder_files();
+  for (const auto& [name, bytes] : files) {
+    const auto found = now.find(name);
+    if (found == now.end() || found->second != bytes) write_file(name.c_str(), bytes);
+  }
 }
 
 }  // namespace fuzz

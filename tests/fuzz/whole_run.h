@@ -38,63 +38,69 @@ inline std::string confined(const std::uint8_t* data, std::size_t size) {
 }
 
 // A fuzz input as a file that may be large enough to reach a capacity limit:
-// an input that holds a 0xFF byte after its first two is read as
-//   count (2 bytes, big-endian) | head | 0xFF | line
-// and gives the head followed by `count` copies of the line (at most 20000),
-// each "#" in the line replaced by the copy's number. Any other input is the
-// file itself.
+// an input that begins with a 0xFF byte and holds another after its first
+// three is read as
+//   0xFF | count (2 bytes, big-endian) | head | 0xFF | line
+// and gives the head followed by `count` copies of the line (at most 500:
+// the fuzz build's table capacities are small, see the preset), each "#" in
+// the line replaced by the copy's number. Any other input is the file
+// itself. (Only an input that asks for it is expanded: most long inputs hold
+// a 0xFF byte somewhere.)
 inline std::string expanded(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes = confined(data, size);
-  const std::size_t mark = bytes.find('\xff', 2);
-  if (size < 3 || mark == std::string::npos) return bytes;
-  const std::size_t count = ((std::size_t{data[0]} << 8) | data[1]) % 20001;
-  std::string file = bytes.substr(2, mark - 2);
-  const std::string_view line = std::string_view(bytes).substr(mark + 1);
+  std::string bytes = confined(data, size);
+  if (size < 4 || data[0] != 0xFF) return bytes;
+  const std::size_t mark = bytes.find('\xff', 3);
+  if (mark == std::string::npos) return bytes;
+  const std::size_t count = ((std::size_t{data[1]} << 8) | data[2]) % 501;
+  std::string file = bytes.substr(3, mark - 3);
+  // The line's pieces between its "#"s, copied whole.
+  std::vector<std::string_view> pieces;
+  std::string_view line = std::string_view(bytes).substr(mark + 1);
+  for (std::size_t hash; (hash = line.find('#')) != std::string_view::npos;) {
+    pieces.push_back(line.substr(0, hash));
+    line.remove_prefix(hash + 1);
+  }
+  pieces.push_back(line);
+  file.reserve(file.size() + count * (size - mark + 4 * pieces.size()));
   for (std::size_t i = 1; i <= count; ++i) {
-    for (const char c : line) {
-      if (c == '#') {
-        file.append(std::to_string(i));
-      } else {
-        file.push_back(c);
-      }
-    }
+    const std::string number = std::to_string(i);
+    file.append(pieces[0]);
+    for (std::size_t k = 1; k < pieces.size(); ++k) file.append(number).append(pieces[k]);
   }
   return file;
-}
-
-// Empties the scratch folder, so that no run sees what an earlier one left.
-inline void clear_folder() {
-  std::error_code ignored;
-  for (const auto& e : std::filesystem::directory_iterator(".", ignored))
-    std::filesystem::remove_all(e.path(), ignored);
 }
 
 // The files of an ordinary assigner run (mechanism FUZZ, parameter file
 // params.txt with a composition file and an INPUT= line) and of an ordinary
 // pre-processor run (tables, database file db.txt).
+inline const Folder& base_files() {
+  static const Folder files{
+      {"FUZZMS.DAT",
+       "species\r\n.\r\nETH                  28.05\r\nALK1                 58.12\r\n"
+       "NVOL                  1.00\r\n"},
+      {"FUZZASN.DAT",
+       "FORMAT=2 2\r\n.\r\n"
+       "ETHENE            28.054      1  ETH               1.000 ALK1              0.500 \r\n"
+       "ETHANE            30.069      1  ETH               1.000 \r\n"
+       "PROPANE           44.097      1  ALK1              1.000 \r\n"
+       "HEXANE            86.175      1  NOASN           \r\n"
+       "SOOT               0.000      0  NVOL            \r\n"},
+      {"params.txt",
+       "P1\r\nETHENE 0.5\r\nPROPANE 0.5\r\n.\r\nP2 comp.dat\r\nNOASN comp.dat\r\n"
+       "INPUT=db.txt CA\r\nP3 comp.dat\r\n"},
+      {"comp.dat", "header\r\n.\r\nHEXANE 0.2\r\nETHENE 0.8\r\n"},
+      {"SPECASN.DAT",
+       "compound assignments\r\nUID Compound Fraction\r\n.\r\n"
+       "43202           ETHANE          1.0\r\n"
+       "MIXA            ETHANE          0.25\r\n"
+       "MIXA            PROPANE         0.75\r\n"},
+      {"CASARID.DAT", "codes\r\n.\r\n43202 43202\r\nMIX MIXA\r\n"},
+      {"db.txt", "P1 43202 1.0\r\nP1 MIX 2.0\r\nP2 MIX 1\r\n"}};
+  return files;
+}
+
 inline void write_base_files() {
-  clear_folder();
-  write_file("FUZZMS.DAT",
-             "species\r\n.\r\nETH                  28.05\r\nALK1                 58.12\r\n"
-             "NVOL                  1.00\r\n");
-  write_file("FUZZASN.DAT",
-             "FORMAT=2 2\r\n.\r\n"
-             "ETHENE            28.054      1  ETH               1.000 ALK1              0.500 \r\n"
-             "ETHANE            30.069      1  ETH               1.000 \r\n"
-             "PROPANE           44.097      1  ALK1              1.000 \r\n"
-             "HEXANE            86.175      1  NOASN           \r\n"
-             "SOOT               0.000      0  NVOL            \r\n");
-  write_file("params.txt",
-             "P1\r\nETHENE 0.5\r\nPROPANE 0.5\r\n.\r\nP2 comp.dat\r\nNOASN comp.dat\r\n"
-             "INPUT=db.txt CA\r\nP3 comp.dat\r\n");
-  write_file("comp.dat", "header\r\n.\r\nHEXANE 0.2\r\nETHENE 0.8\r\n");
-  write_file("SPECASN.DAT",
-             "compound assignments\r\nUID Compound Fraction\r\n.\r\n"
-             "43202           ETHANE          1.0\r\n"
-             "MIXA            ETHANE          0.25\r\n"
-             "MIXA            PROPANE         0.75\r\n");
-  write_file("CASARID.DAT", "codes\r\n.\r\n43202 43202\r\nMIX MIXA\r\n");
-  write_file("db.txt", "P1 43202 1.0\r\nP1 MIX 2.0\r\nP2 MIX 1\r\n");
+  restore_folder(base_files());
 }
 
 // Words of a fuzz input, one per line.
@@ -118,26 +124,6 @@ inline assign::ProgramResult preprocessor_in_process(const std::string&,
   result.started = true;
   result.exit_status = prep::run_tindrel(args, console);
   return result;
-}
-
-// The files of the scratch folder, by name.
-using Folder = std::map<std::string, std::string>;
-
-inline Folder folder_files() {
-  Folder files;
-  std::error_code ignored;
-  for (const auto& e : std::filesystem::directory_iterator(".", ignored)) {
-    if (!e.is_regular_file(ignored)) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    files[e.path().filename().string()] =
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  return files;
-}
-
-inline void restore_folder(const Folder& files) {
-  clear_folder();
-  for (const auto& [name, bytes] : files) write_file(name.c_str(), bytes);
 }
 
 // A whole run must end with one of the program's statuses, never crash. It

@@ -290,6 +290,41 @@ TEST_F(LineReading, LocationCountsEveryRecordThenNamesTheEnd) {
             (dir_ / "e.txt").string() + ": end of file after line 0");
 }
 
+// A text read without the file system gives the records, views, skips,
+// copies and locations a file of the same bytes gives: texts around the
+// reader's 64 KB buffer, with a CR LF and a lone CR across its end, a line
+// longer than the buffer, and no terminator at the end.
+TEST_F(LineReading, ATextReadsAsTheFileOfItsBytes) {
+  const std::size_t kChunk = 1 << 16;
+  std::string crossing(kChunk - 1, 'a');
+  crossing += "\r\nb\rc";
+  std::string long_line = "x\n" + std::string(3 * kChunk, 'y') + "\n.z\r";
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += (i % 7 == 0 ? "." : "line ") + std::to_string(i) + "\r\n";
+  for (const std::string& bytes : {std::string(), std::string("one"), crossing, long_line, many}) {
+    const std::string path = file("t.txt", bytes);
+    auto from_file = LineReader::open(path);
+    auto from_text = LineReader::over_text(path, bytes);
+    ASSERT_TRUE(from_file && from_text);
+    EXPECT_EQ(from_text->size(), from_file->size());
+    std::string_view a;
+    std::string_view b;
+    for (int k = 0;; ++k) {
+      if (k % 5 == 3) {
+        const bool found = from_file->skip_past_line_beginning_with('.', 250);
+        ASSERT_EQ(from_text->skip_past_line_beginning_with('.', 250), found);
+      }
+      const bool more = from_file->next_view(a, 250);
+      ASSERT_EQ(from_text->next_view(b, 250), more);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(from_text->line_number(), from_file->line_number());
+      EXPECT_EQ(from_text->bytes_read(), from_file->bytes_read());
+      if (!more) break;
+    }
+    EXPECT_EQ(describe(from_text->location(b)), describe(from_file->location(a)));
+  }
+}
+
 TEST(Location, ShowsTerminalUnsafeBytesEscaped) {
   const struct {
     std::string text;

@@ -94,6 +94,16 @@ TEST_F(RecordWriterTest, RecordsHandedOverWholeKeepTheirPlace) {
   EXPECT_TRUE(contents("pieces.txt") == expected);
 }
 
+// Records kept in memory are the bytes the file would hold.
+TEST_F(RecordWriterTest, RecordsKeptInMemoryAreTheFileBytes) {
+  auto in_memory = RecordWriter::in_memory("pieces.txt");
+  std::string expected = write_pieces(*in_memory, 60);
+  expected += write_records(*in_memory, 30000);
+  in_memory->close();
+  EXPECT_TRUE(in_memory->text() == expected);
+  EXPECT_TRUE(contents("pieces.txt").empty());
+}
+
 #ifndef _WIN32
 // A file-size limit makes a write fail part-way through a large output, of
 // records written one by one or handed over whole: the failure is reported
