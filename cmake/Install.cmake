@@ -78,4 +78,5 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples
 # that regenerate the data stay in the source tree.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/speciation-tools
-        PATTERN "*.sh" EXCLUDE PATTERN "*.py" EXCLUDE)
+        PATTERN "*.sh" EXCLUDE PATTERN "*.py" EXCLUDE PATTERN "*.R" EXCLUDE
+        PATTERN "*.tar.xz" EXCLUDE)
