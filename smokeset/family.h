@@ -75,8 +75,9 @@ class Family {
   virtual std::vector<std::string> mechanisms() const = 0;
   // The run types, in the order `all` writes them (a user's toxics run last).
   virtual std::vector<std::string> run_types() const = 0;
-  // Whether a run type exists for a model (MOVES has CMAQ rows only).
-  virtual bool valid(std::string_view run_type, Aqm aqm) const = 0;
+  // Whether a mechanism's run type exists for a model (MOVES has CMAQ rows
+  // only; of the PM schemes only PM-AE6 has CAMx species).
+  virtual bool valid(std::string_view mechanism, std::string_view run_type, Aqm aqm) const = 0;
   // Checks the inputs of the chosen runs before anything is written: every
   // gap is reported (a summary line each, every case with `verbose`), then
   // the run ends with common::RunEnd.

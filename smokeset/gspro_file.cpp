@@ -80,6 +80,13 @@ std::string header_line(std::string_view key, std::string_view value) {
   return line.append(" ").append(value);
 }
 
+std::string nhap_line(std::string_view pollutant, std::string_view species) {
+  std::string line = "#NHAP  ";
+  line.append(pollutant);
+  line.append(line.size() < 19 ? 19 - line.size() : 0, ' ');
+  return line.append(" ").append(species);
+}
+
 void GsproFile::header(std::string_view text) {
   if (text.empty() || text[0] != '#') throw ProgramFault("a header line does not begin with #");
   if (lines_ != 0) throw ProgramFault("a header line after the data lines");

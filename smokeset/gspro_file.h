@@ -51,6 +51,10 @@ void append_fixed8(std::string& out, double value);
 
 // A header line "#KEY" padded to 20 columns, a blank and the value.
 std::string header_line(std::string_view key, std::string_view value);
+// The #NHAP line of an INTEGRATE run: one species of the toxics table,
+// which the pollutant leaves out ("#NHAP  " and the pollutant padded to 19
+// columns, a blank and the species), in column 1 where SMOKE reads it.
+std::string nhap_line(std::string_view pollutant, std::string_view species);
 
 class GsproFile {
  public:

@@ -9,6 +9,7 @@
 #include "common/run_end.h"
 #include "smokeset/options.h"
 #include "smokeset/output_set.h"
+#include "smokeset/pm_family.h"
 #include "smokeset/voc_family.h"
 
 #ifndef SMOKESET_SOURCE_DATA_DIR
@@ -74,12 +75,21 @@ std::vector<Run> family_runs(const Family& family, const std::vector<std::string
   }
   std::vector<Run> runs;
   for (const std::string& m : mechanisms.empty() ? known : mechanisms) {
+    // A mechanism named for a model named that has no run of it at all.
+    for (const Aqm aqm : o.aqms) {
+      const bool any = std::any_of(types.begin(), types.end(),
+                                   [&](const std::string& t) { return family.valid(m, t, aqm); });
+      if (!mechanisms.empty() && !any) {
+        usage_error(console,
+                    "mechanism " + m + " does not exist for " + std::string(aqm_name(aqm)));
+      }
+    }
     for (const std::string& t : chosen_types) {
       for (const Aqm aqm : kAqms) {
         const bool asked =
             o.aqms.empty() || std::find(o.aqms.begin(), o.aqms.end(), aqm) != o.aqms.end();
         if (!asked) continue;
-        if (!family.valid(t, aqm)) {
+        if (!family.valid(m, t, aqm)) {
           if (!o.run_types.empty() && !o.aqms.empty()) {
             usage_error(console,
                         "run type " + t + " does not exist for " + std::string(aqm_name(aqm)));
@@ -101,7 +111,8 @@ void write_common_header(auto& file, const Run& run, const Settings& settings) {
   if (settings.date) file.header(field("#RUN_DATE", *settings.date));
 }
 
-common::ExitStatus run(std::span<const std::string> args, common::Console& console) {
+common::ExitStatus run(std::span<const std::string> args, common::Console& console,
+                       std::vector<std::unique_ptr<Family>> families) {
   if (common::answer_info_request(args, kProgram, console, write_usage)) {
     return common::ExitStatus::kSuccess;
   }
@@ -116,7 +127,6 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   }
 
   // Every family takes the mechanisms it claims; with none named, all.
-  std::vector<std::unique_ptr<Family>> families = make_families();
   std::vector<std::vector<std::string>> claimed(families.size());
   for (const std::string& m : o.mechanisms) {
     for (std::size_t f = 0; f < families.size(); ++f) {
@@ -207,6 +217,7 @@ std::string output_name(std::string_view kind, const Run& run, std::string_view 
 std::vector<std::unique_ptr<Family>> make_families() {
   std::vector<std::unique_ptr<Family>> families;
   families.push_back(make_voc_family());
+  families.push_back(make_pm_family());
   return families;
 }
 
@@ -239,8 +250,13 @@ void write_usage(common::Console& console) {
 }
 
 int run_smokeset(std::span<const std::string> args, common::Console& console) {
+  return run_smokeset(args, console, make_families());
+}
+
+int run_smokeset(std::span<const std::string> args, common::Console& console,
+                 std::vector<std::unique_ptr<Family>> families) {
   return common::run_to_exit_status(
-      kProgram, console, [&] { return run(args, console); }, [] {});
+      kProgram, console, [&] { return run(args, console, std::move(families)); }, [] {});
 }
 
 }  // namespace smokeset

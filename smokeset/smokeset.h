@@ -18,6 +18,9 @@ namespace smokeset {
 // wrong command line, an output that cannot be written, or a fault of the
 // program. Nothing is left in the output folder unless the status is 0.
 int run_smokeset(std::span<const std::string> args, common::Console& console);
+// The same with families of the caller's (a test's family made another way).
+int run_smokeset(std::span<const std::string> args, common::Console& console,
+                 std::vector<std::unique_ptr<Family>> families);
 
 // The families the program knows, in the order `all` writes them.
 std::vector<std::unique_ptr<Family>> make_families();

@@ -54,7 +54,7 @@ class VocFamily final : public Family {
     return names;
   }
 
-  bool valid(std::string_view run_type, Aqm aqm) const override {
+  bool valid(std::string_view, std::string_view run_type, Aqm aqm) const override {
     const RunRule* rule = find_rule(run_type);
     return rule != nullptr && (rule->toxics == nullptr || !rule->toxics->rows(aqm).empty());
   }
@@ -104,9 +104,7 @@ class VocFamily final : public Family {
     const std::vector<std::uint8_t> removed = removed_species(tables_, rule.toxics, run.aqm);
     if (rule.integrate) {
       for (const ToxicRow& row : rule.toxics->rows(run.aqm)) {
-        std::string line = "#NHAP  " + rule.pollutant;
-        line.append(line.size() < 19 ? 19 - line.size() : 0, ' ');
-        files.gspro.header(line.append(" ").append(row.inventory_name));
+        files.gspro.header(nhap_line(rule.pollutant, row.inventory_name));
       }
     }
     if (files.gscnv != nullptr) files.gscnv->header("#BY PROFILE");
