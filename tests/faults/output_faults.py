@@ -13,7 +13,8 @@ the Tindrel it starts. Every such run must end:
   - with status 2 and, on standard error, the diagnostic of the program whose
     step failed ("<program>: cannot <write|close|...> <file>: <reason>") and
     nothing else;
-  - with every input as it was;
+  - with every input as it was, and no file but the outputs (a file written
+    under a temporary name stays only where renaming it failed);
   - after a failed step of an output file: without the closing lines on the
     console, and with each output holding the beginning of what the whole
     run wrote and nothing else (no bytes after a failed write); an output
@@ -111,6 +112,11 @@ def check(run, whole, own, n, after, result):
     for name, data in before.items():
         if files.get(name) != data:
             problems.append("input %s changed" % name)
+    # A file written under a temporary name stays only where renaming it
+    # failed.
+    stray = sorted(set(files) - set(before) - set(run.outputs))
+    if stray and not any("rename" in kinds for kinds in failed.values()):
+        problems.append("left %s" % ", ".join(stray))
     handed_over = program == "Tindrel" and run.program == "Quorvel"
     if handed_over:
         # The assigner reads what the pre-processor wrote and goes on.
@@ -192,6 +198,10 @@ def main():
             if name not in whole:
                 print("FAIL %s: the whole run writes no %s" % (run.name, name))
                 failures += 1
+        stray = sorted(set(whole) - set(before) - set(run.outputs))
+        if stray:
+            print("FAIL %s: the whole run leaves %s" % (run.name, ", ".join(stray)))
+            failures += 1
         for program in sorted({s[0] for s in steps}):
             own = [s for s in steps if s[0] == program]
             for n, failing in enumerate(own, start=1):
