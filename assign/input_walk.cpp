@@ -1,6 +1,7 @@
 #include "assign/input_walk.h"
 
 #include "assign/named_files.h"
+#include "assign/parameter_line.h"
 #include "common/list_form.h"
 #include "common/profile_file.h"
 #include "common/run_end.h"
@@ -8,13 +9,6 @@
 namespace assign {
 
 using common::ListLine;
-
-namespace {
-
-// Profile lines may name files of any length the 80 scanned columns hold.
-constexpr int kFileNameWidth = static_cast<int>(common::kAssignerLineWidth);
-
-}  // namespace
 
 InputWalk::InputWalk(std::unique_ptr<common::LineReader> primary, std::string in_file,
                      std::string_view gspro_name, ProfileAssigner& assigner, ProfilePool* pool,
@@ -77,34 +71,34 @@ void InputWalk::profile_lines() {
       continue;
     }
     progress_.step(current());
-    if (common::is_comment_line(line_) || common::begins_with_point(line_)) continue;
-    if (starts_with_padded(line_, "INPUT=")) {
+    const bool from_primary = !nested_;
+    const ParameterLine p = classify_parameter_line(line_, from_primary);
+    if (p.kind == ParameterLineKind::kInput) {
       if (nested_) data_error(ListLine().text("Can't have recursive INPUT's"));
-      const std::string_view text = common::trim_trailing(line_);
+      if (!p.unnameable.empty()) data_error(unnameable_file_line(p.unnameable));
       settle_pool();
-      nested_ = preprocessor_.run(text.substr(6));
+      nested_ = preprocessor_.run(p.argument_text);
       continue;
     }
-    if (starts_with_padded(line_, "MULTI-PROF ")) continue;
+    if (p.kind != ParameterLineKind::kProfile) continue;
 
-    // A profile line.
-    const bool from_primary = !nested_;
-    const common::ProfileName p = common::read_profile_name(line_, from_primary, kFileNameWidth);
     header_skip_ = false;
     if (from_primary) {
-      current_file_ = p.file_name;
-      if (!p.file_name.empty() && p.file_name[0] != ' ') {
-        nested_ = common::LineReader::open(p.file_name);
-        if (!nested_) data_error(ListLine().text("Error opening file = ").text(p.file_name));
-        outputs_.create();  // the outputs are files from then on
-        if (files_.outputs.find(p.file_name) != nullptr) {
+      current_file_ = p.profile.file_name;
+      if (p.names_file()) {
+        // Checked as the read-ahead checks it, before the file is opened.
+        if (!p.unnameable.empty()) data_error(unnameable_file_line(p.unnameable));
+        if (files_.outputs.find(p.profile.file_name) != nullptr) {
           settle_pool();
-          refuse_clash(p.file_name, console_);
+          refuse_clash(p.profile.file_name, console_);
         }
+        nested_ = common::LineReader::open(p.profile.file_name);
+        if (!nested_)
+          data_error(ListLine().text("Error opening file = ").text(p.profile.file_name));
         header_skip_ = true;
       }
     }
-    profile(p.name, p.length);
+    profile(p.profile.name, p.profile.length);
     if (end_of_primary_) return;
   }
 }

@@ -22,14 +22,6 @@ bool skip_to_point(common::LineReader& file) {
 
 }  // namespace
 
-bool starts_with_padded(std::string_view line, std::string_view word) {
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = i < line.size() ? line[i] : ' ';
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
 namespace {
 
 // The lines of `primary` from where it stands (between profiles) to its end,
@@ -38,21 +30,31 @@ namespace {
 // the next piece of the file begins.
 void scan_from(common::LineReader& primary, std::uint64_t stop, const NamedFileVisitor& visit) {
   std::string_view line;
-  const int width = static_cast<int>(common::kAssignerLineWidth);
   while (primary.next_view(line, common::kAssignerLineWidth)) {
-    if (common::begins_with_point(line)) {
-      if (primary.record_start() >= stop) return;
-      continue;
+    const ParameterLine p = classify_parameter_line(line, true);
+    switch (p.kind) {
+      case ParameterLineKind::kSeparator:
+        if (primary.record_start() >= stop) return;
+        continue;
+      case ParameterLineKind::kComment:
+      case ParameterLineKind::kHeader:
+        continue;
+      case ParameterLineKind::kInput:
+        if (!p.unnameable.empty()) {
+          visit.unnameable(p.unnameable, primary.record_start());
+        } else {
+          visit.input_line(p.argument_text);
+        }
+        continue;
+      case ParameterLineKind::kProfile:
+        break;
     }
-    if (common::is_comment_line(line)) continue;
-    if (starts_with_padded(line, "INPUT=")) {
-      visit.input_line(common::trim_trailing(line).substr(6));
-      continue;
-    }
-    if (starts_with_padded(line, "MULTI-PROF ")) continue;
-    const common::ProfileName p = common::read_profile_name(line, true, width);
-    if (!p.file_name.empty() && p.file_name[0] != ' ') {
-      visit.composition_file(p.file_name);
+    if (p.names_file()) {
+      if (!p.unnameable.empty()) {
+        visit.unnameable(p.unnameable, primary.record_start());
+      } else {
+        visit.composition_file(p.profile.file_name);
+      }
     } else if (!skip_to_point(primary) || primary.record_start() >= stop) {
       return;  // a profile given inline, to its separator line
     }
@@ -66,8 +68,9 @@ struct Piece {
   std::uint64_t begin = 0;
   std::uint64_t end = 0;
   struct Named {
-    bool input_line;
+    enum Kind { kCompositionFile, kInputLine, kUnnameable } kind;
     std::string text;
+    std::uint64_t at = 0;  // kUnnameable: where its line begins in the file
   };
   std::vector<Named> named;
 };
@@ -80,10 +83,13 @@ void scan_piece(Piece& piece) {
   piece.named.clear();
   NamedFileVisitor keep;
   keep.composition_file = [&](std::string_view name) {
-    piece.named.push_back({false, std::string(name)});
+    piece.named.push_back({Piece::Named::kCompositionFile, std::string(name)});
   };
   keep.input_line = [&](std::string_view text) {
-    piece.named.push_back({true, std::string(text)});
+    piece.named.push_back({Piece::Named::kInputLine, std::string(text)});
+  };
+  keep.unnameable = [&](std::string_view name, std::uint64_t at) {
+    piece.named.push_back({Piece::Named::kUnnameable, std::string(name), at});
   };
   // From the byte before the piece: the record read there ends at or after
   // it, so the next one begins at the piece's first line start.
@@ -125,10 +131,16 @@ void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor&
                                   [&](Piece& p) {
                                     if (stopped()) return;
                                     for (const Piece::Named& n : p.named) {
-                                      if (n.input_line) {
-                                        visit.input_line(n.text);
-                                      } else {
-                                        visit.composition_file(n.text);
+                                      switch (n.kind) {
+                                        case Piece::Named::kCompositionFile:
+                                          visit.composition_file(n.text);
+                                          break;
+                                        case Piece::Named::kInputLine:
+                                          visit.input_line(n.text);
+                                          break;
+                                        case Piece::Named::kUnnameable:
+                                          visit.unnameable(n.text, n.at);
+                                          break;
                                       }
                                     }
                                   });

@@ -12,17 +12,18 @@
 #include <string>
 #include <string_view>
 
+#include "assign/parameter_line.h"
 #include "common/line_io.h"
 
 namespace assign {
 
-// Whether the line, padded with blanks, begins with `word` (the keywords
-// "INPUT=" and "MULTI-PROF ").
-bool starts_with_padded(std::string_view line, std::string_view word);
-
 struct NamedFileVisitor {
   std::function<void(std::string_view file_name)> composition_file;
   std::function<void(std::string_view argument_text)> input_line;
+  // A line that gives a file name no file can have (ParameterLine's
+  // unnameable), in place of the visit above; `line_start`: the byte where
+  // the line begins in the file.
+  std::function<void(std::string_view name, std::uint64_t line_start)> unnameable;
 };
 
 // Walks `primary` from its start; `emc` says it is a single-profile ".EMC"

@@ -92,12 +92,12 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   // Phases 4 and 5: the output files, none of which may be a file the run
   // reads, created when the run is first about to write.
   check_outputs_are_not_inputs(a.outputs, files.inputs, console);
+  for (const std::string* name : {&a.outputs.csv, &a.outputs.gspro})
+    files.outputs.add_to_be_written(*name);
   outputs.set_creating([&] {
     named_files.take_verdict(console);
     outputs.csv_file.emplace(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
-    files.outputs.add(a.outputs.csv);
     outputs.gspro_file.emplace(a.outputs.gspro);
-    files.outputs.add(a.outputs.gspro);
   });
   // Otherwise InFile is read ahead here and the files are created at once.
   if (!named_files.apart()) outputs.create();

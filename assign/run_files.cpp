@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "assign/named_files.h"
+#include "assign/parameter_line.h"
 #include "assign/preprocessor.h"
+#include "common/data_file.h"
 #include "common/ordered_pool.h"
 #include "common/platform.h"
 #include "common/preprocessor_files.h"
@@ -26,10 +28,21 @@ void check_outputs_are_not_inputs(const OutputNames& outputs, const common::File
 
 namespace {
 
-// Thrown by a visit at the first clash, which ends the read-ahead.
+// Thrown by a visit at the first clash or unnameable file, which ends the
+// read-ahead.
 struct ClashFound {
-  std::string name;
+  NamedFilesCheck::Finding finding;
 };
+
+// The line of `path` that begins at byte `start`: a finding's place, read
+// again only when the run ends at it.
+common::LineLocation line_at(const std::string& path, std::uint64_t start) {
+  const auto file = common::LineReader::open(path);
+  std::string_view line;
+  while (file && file->next_view(line, common::kAssignerLineWidth))
+    if (file->record_start() == start) return file->location(line);
+  return common::LineLocation{path, 0, "", true};
+}
 
 // Thrown by a visit once the run no longer waits for the verdict.
 struct Stopped {};
@@ -69,7 +82,10 @@ void NamedFilesCheck::take_verdict(common::Console& console) {
     find(false);
   }
   if (failure_) std::rethrow_exception(failure_);
-  if (clash_) refuse_clash(*clash_, console);
+  if (!finding_) return;
+  if (!finding_->unnameable) refuse_clash(finding_->name, console);
+  console.out(unnameable_file_line(finding_->name));
+  throw common::RunEnd{common::ExitStatus::kFailure, line_at(in_file_, finding_->line_start)};
 }
 
 void NamedFilesCheck::find(bool apart) {
@@ -78,14 +94,14 @@ void NamedFilesCheck::find(bool apart) {
   if (!common::is_regular_file(in_file_)) return;
   const bool emc = in_file_.ends_with(".EMC");
   common::FileSet written;
-  for (const std::string* name : {&outputs_.csv, &outputs_.gspro}) written.add(*name);
+  for (const std::string* name : {&outputs_.csv, &outputs_.gspro}) written.add_to_be_written(*name);
   common::FileSet preprocessor_outputs;
   NamedFileVisitor visit;
   visit.composition_file = [&](std::string_view name) {
     if (stop_) throw Stopped{};
-    if (const std::string* clash = written.find(std::string(name))) throw ClashFound{*clash};
+    if (const std::string* clash = written.find(std::string(name))) throw ClashFound{{*clash}};
     if (const std::string* clash = preprocessor_outputs.find(std::string(name)))
-      throw ClashFound{*clash};
+      throw ClashFound{{*clash}};
   };
   visit.input_line = [&](std::string_view text) {
     if (stop_) throw Stopped{};
@@ -93,13 +109,17 @@ void NamedFilesCheck::find(bool apart) {
     const common::PreprocessorFiles files = common::preprocessor_files(words);
     common::FileSet read_by_preprocessor;
     for (const std::string& name : files.inputs) {
-      if (const std::string* clash = written.find(name)) throw ClashFound{*clash};
+      if (const std::string* clash = written.find(name)) throw ClashFound{{*clash}};
       read_by_preprocessor.add(name);
     }
     if (inputs_.find(files.output) != nullptr || written.find(files.output) != nullptr ||
         read_by_preprocessor.find(files.output) != nullptr)
-      throw ClashFound{files.output};
+      throw ClashFound{{files.output}};
     preprocessor_outputs.add(files.output);
+  };
+  visit.unnameable = [&](std::string_view name, std::uint64_t line_start) {
+    if (stop_) throw Stopped{};
+    throw ClashFound{{std::string(name), true, line_start}};
   };
   ScanShape shape;
   shape.stop = &stop_;
@@ -112,7 +132,7 @@ void NamedFilesCheck::find(bool apart) {
     visit.input_line = [](std::string_view) {};
     scan_named_files(in_file_, emc, visit, shape);
   } catch (const ClashFound& found) {
-    clash_ = found.name;
+    finding_ = found.finding;
   } catch (const Stopped&) {
   } catch (...) {
     failure_ = std::current_exception();

@@ -57,11 +57,21 @@ class NamedFilesCheck {
   NamedFilesCheck(const NamedFilesCheck&) = delete;
   NamedFilesCheck& operator=(const NamedFilesCheck&) = delete;
 
+  // What ends the run before anything is written: a file both read and
+  // written, or a file name no file can have (on the line that begins at
+  // byte line_start of InFile).
+  struct Finding {
+    std::string name;
+    bool unnameable = false;
+    std::uint64_t line_start = 0;
+  };
+
   // Whether the read-ahead runs on a thread of its own.
   bool apart() const { return thread_.joinable(); }
   // Waits for the read-ahead; at the first clash it found, writes the
-  // refusal and ends the run with status 2 (refuse_clash); what reading
-  // InFile threw is thrown instead. Called once.
+  // refusal and ends the run with status 2 (refuse_clash), or at a file name
+  // no file can have, the message (unnameable_file_line) and the end at its
+  // line; what reading InFile threw is thrown instead. Called once.
   void take_verdict(common::Console& console);
 
  private:
@@ -73,7 +83,7 @@ class NamedFilesCheck {
   const common::FileSet& inputs_;
   int apart_workers_;
   std::atomic<bool> stop_{false};
-  std::optional<std::string> clash_;  // the first clash, in the order of InFile's lines
+  std::optional<Finding> finding_;  // the first, in the order of InFile's lines
   std::exception_ptr failure_;
   std::thread thread_;
 };

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "assign/run_program.h"
+#include "common/platform.h"
 
 extern char** environ;
 
@@ -35,6 +36,7 @@ sigset_t stop_signals() {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  common::remove_unfinished_files();
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -49,6 +51,13 @@ sigset_t stop_signals() {
 }  // namespace
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments) {
+  // A word the system would cut at a NUL byte is not passed on in part.
+  for (const std::string& word : arguments) {
+    if (common::unnameable_byte(word) == std::string::npos) continue;
+    ProgramResult refused;
+    refused.error = std::strerror(EINVAL);
+    return refused;
+  }
   std::vector<std::string> words;
   words.reserve(arguments.size() + 1);
   words.push_back(program);

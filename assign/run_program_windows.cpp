@@ -72,6 +72,9 @@ bool inheritable_copy(DWORD which, Handle& copy) {
 }  // namespace
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments) {
+  // A word the system would cut at a NUL byte is not passed on in part.
+  for (const std::string& word : arguments)
+    if (word.find('\0') != std::string::npos) return failure(ERROR_INVALID_PARAMETER);
   std::wstring application = common::widen(program);
   if (application.find_first_of(L"\\/:") == std::wstring::npos) {
     application = search_path(application);

@@ -461,6 +461,26 @@ std::unique_ptr<RecordWriter> RecordWriter::in_memory(std::string path) {
   return writer;
 }
 
+std::unique_ptr<RecordWriter> RecordWriter::create_named_at_close(const std::string& path) {
+  if (!is_replaceable_file(path)) return create(path);
+  const std::string stem = path + "." + std::to_string(process_number());
+  for (int attempt = 0;; ++attempt) {
+    // A name left by an earlier process of the same number is passed over.
+    std::string temporary = stem;
+    if (attempt > 0) temporary.append("-").append(std::to_string(attempt));
+    temporary.append(".part");
+    std::FILE* f = create_new_file(temporary);
+    if (f == nullptr) {
+      if (errno == EEXIST && attempt < 100) continue;
+      throw IoFailure("cannot create", path, reason(errno));
+    }
+    std::unique_ptr<RecordWriter> writer(new RecordWriter(f, path));
+    writer->unfinished_ = note_unfinished_file(temporary);
+    writer->temporary_ = std::move(temporary);
+    return writer;
+  }
+}
+
 RecordWriter::RecordWriter(std::FILE* file, std::string path)
     : file_(file), path_(std::move(path)), block_(RecordWriter::kBlockSize + kBlockRoom) {}
 
@@ -474,6 +494,17 @@ RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
   if (failed_ == 0) write_or_error(file_, block_.view(), path_);
   std::fclose(file_);
+  take_name();
+}
+
+int RecordWriter::take_name() {
+  if (temporary_.empty()) return 0;
+  const int error = replace_file(temporary_, path_);
+  // Forgotten only once renamed: a stop signal before that still removes it.
+  // A file that could not be renamed stays, with what was written.
+  forget_unfinished_file(unfinished_);
+  unfinished_ = -1;
+  return error;
 }
 
 void RecordWriter::grow_block(std::size_t capacity) {
@@ -534,19 +565,18 @@ void RecordWriter::close() {
   if (file_ == nullptr) return;
   std::FILE* f = file_;
   file_ = nullptr;
-  try {
-    // After a failed write nothing more goes to the file; the failure is
-    // reported again here.
-    if (failed_ == 0) failed_ = write_or_error(f, block_.view(), path_);
-    if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
-  } catch (...) {
-    std::fclose(f);
-    throw;
-  }
+  // After a failed write nothing more goes to the file; the failure is
+  // reported again here.
+  if (failed_ == 0) failed_ = write_or_error(f, block_.view(), path_);
   block_.clear();
   int closed = output_fault(OutputStep::kClose, path_);
   if (std::fclose(f) != 0 && closed == 0) closed = errno;
+  const std::string temporary = temporary_;
+  const int renamed = take_name();
+  if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
   if (closed != 0) throw IoFailure("cannot close", path_, reason(closed));
+  if (renamed != 0)
+    throw IoFailure("cannot rename", temporary + " to " + path_, reason_for_code(renamed));
 }
 
 StdConsole::StdConsole() : terminal_(standard_error_is_terminal()) {}

@@ -153,6 +153,16 @@ class RecordWriter {
   static std::unique_ptr<RecordWriter> in_memory(std::string path);
   // What an in-memory writer holds once closed.
   const std::string& text() const { return text_; }
+  // The same, for an output that must never be seen unfinished: it is written
+  // under a temporary name beside it (the name, a dot, the process number and
+  // ".part"), which close() (or the destructor) replaces by `path`, even
+  // after a failed write, so that the file then holds what was written. Until
+  // then an earlier file of that name stays as it was, and a stop signal
+  // removes the temporary file (note_unfinished_file). Where renaming would
+  // change more than the file's contents (a link, a read-only file, something
+  // not a plain file), the file is written under its own name as create()
+  // does.
+  static std::unique_ptr<RecordWriter> create_named_at_close(const std::string& path);
   ~RecordWriter();  // closes, ignoring errors; call close() to see them
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
@@ -187,6 +197,9 @@ class RecordWriter {
   RecordWriter(std::FILE* file, std::string path);
   // Writes bytes to the file (or the text); 0 or the errno value of a failure.
   int put(std::string_view bytes);
+  // Gives a file written under a temporary name its own: 0, or the code of
+  // the failure (reason_for_code).
+  int take_name();
   // Writes the block and makes room for the next.
   void flush_block();
   // A block of `capacity` bytes holding those not yet written.
@@ -198,7 +211,9 @@ class RecordWriter {
   // The records not yet written. Its room past kBlockSize holds a record
   // and its CR LF: one that ends at or past kBlockSize flushes the block.
   OutputBlock block_;
-  int failed_ = 0;  // the errno value of a write that failed
+  int failed_ = 0;         // the errno value of a write that failed
+  std::string temporary_;  // the name written under until closed, or empty
+  int unfinished_ = -1;    // its note_unfinished_file token
 };
 
 // The console of a run: records for standard output and standard error.

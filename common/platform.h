@@ -40,6 +40,13 @@ inline int output_fault(OutputStep step, const std::string& file) {
   return output_fault_set == nullptr ? 0 : output_fault_set(step, file);
 }
 
+// The place of the first byte of `name` that no file name can hold on this
+// system (a NUL byte, which would end the name where it reaches the system;
+// on Windows also the control characters 1 to 31), or npos. The functions
+// below that take a name refuse such a name (as a name of no file, errno
+// EINVAL) instead of acting on the part before the NUL.
+std::size_t unnameable_byte(std::string_view name);
+
 // Opens a file in binary mode ("rb" or "wb"). A program the run starts does
 // not inherit it. Null with errno set when it cannot be opened.
 std::FILE* open_file(const std::string& path, const char* mode);
@@ -60,6 +67,45 @@ std::string reason_for_code(int code);
 // True when the name leads to a folder.
 bool is_directory(const std::string& path);
 
+// Creates a file that does not exist yet, for writing in binary mode (not
+// inherited by a started program). Null with errno set when it exists or
+// cannot be created.
+std::FILE* create_new_file(const std::string& path);
+
+// True when nothing, or a plain file that only this name leads to (not a
+// link, not read-only for this process), is at `path`: a file written under
+// another name and renamed to it then takes its place with nothing else
+// changed.
+bool is_replaceable_file(const std::string& path);
+
+// The number of this process, unique among those running.
+unsigned long process_number();
+
+// Files being written under a temporary name (see RecordWriter): a stop
+// signal that ends the process removes them first (POSIX systems; see
+// prepare_process), so that a stopped run leaves no part of an output behind.
+// At most a few are noted at a time; noting returns a token for forgetting.
+int note_unfinished_file(const std::string& path);
+void forget_unfinished_file(int token);
+// Removes the files noted, with nothing but system calls: for a signal
+// handler, and for a program that ends itself by a signal.
+void remove_unfinished_files() noexcept;
+
+// While one lives, the stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) wait
+// for it to end: for giving several outputs their names together. Nothing
+// on Windows. Only on the main thread.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld();
+  ~StopSignalsHeld();
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  alignas(8) unsigned char saved_[128];
+  bool held_ = false;
+};
+
 // The identity of a file: on POSIX systems its device and inode, on Windows
 // its volume serial number and file index. Two names lead to the same file
 // exactly when their identities are equal (links and "./" spellings too).
@@ -78,6 +124,9 @@ std::optional<FileIdentity> identify_file(const std::string& path);
 bool is_regular_file(const std::string& path);
 
 // Makes the process safe to write from, before anything else happens:
+// - a stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) not ignored on entry
+//   removes the unfinished files (note_unfinished_file), then ends the
+//   process as it would have without a handler;
 // - any of the descriptors 0-2 that is closed is opened on the null device,
 //   so that no file the run opens can take its place and receive console
 //   lines;

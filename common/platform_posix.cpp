@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,12 +28,29 @@ bool seek_file(std::FILE* file, std::uint64_t offset) {
   return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
+std::size_t unnameable_byte(std::string_view name) {
+  return name.find('\0');
+}
+
+namespace {
+
+// A name the system would take in part only.
+bool refused(const std::string& path) {
+  if (unnameable_byte(path) == std::string_view::npos) return false;
+  errno = EINVAL;
+  return true;
+}
+
+}  // namespace
+
 std::FILE* open_file(const std::string& path, const char* mode) {
+  if (refused(path)) return nullptr;
   // "e": close-on-exec.
   return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
 }
 
 int remove_file(const std::string& path) {
+  if (refused(path)) return EINVAL;
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
@@ -45,17 +64,100 @@ std::string reason_for_code(int code) {
 }
 
 bool is_directory(const std::string& path) {
+  if (refused(path)) return false;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::FILE* create_new_file(const std::string& path) {
+  if (refused(path)) return nullptr;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    errno = error;
+  }
+  return f;
+}
+
+bool is_replaceable_file(const std::string& path) {
+  if (refused(path)) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && ::access(path.c_str(), W_OK) == 0;
+}
+
+unsigned long process_number() {
+  return static_cast<unsigned long>(::getpid());
+}
+
+namespace {
+
+// The unfinished files, each a copy of its name made when it was noted; a
+// signal handler reads them, so they are plain characters in atomic slots.
+std::array<std::atomic<char*>, 8> g_unfinished{};
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void on_stop_signal(int signal) {
+  remove_unfinished_files();
+  // The signal is held while its handler runs: once the handler returns,
+  // the default action ends the process, as if there had been no handler.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(signal, &dfl, nullptr);
+  ::raise(signal);
+}
+
+}  // namespace
+
+int note_unfinished_file(const std::string& path) {
+  char* copy = new char[path.size() + 1];
+  std::memcpy(copy, path.c_str(), path.size() + 1);
+  for (std::size_t i = 0; i < g_unfinished.size(); ++i) {
+    char* empty = nullptr;
+    if (g_unfinished[i].compare_exchange_strong(empty, copy)) return static_cast<int>(i);
+  }
+  delete[] copy;  // not removed at a signal; still renamed or removed by its writer
+  return -1;
+}
+
+void forget_unfinished_file(int token) {
+  if (token < 0) return;
+  delete[] g_unfinished[static_cast<std::size_t>(token)].exchange(nullptr);
+}
+
+void remove_unfinished_files() noexcept {
+  for (std::atomic<char*>& slot : g_unfinished)
+    if (const char* name = slot.load()) ::unlink(name);
+}
+
+static_assert(sizeof(sigset_t) <= 128);
+
+StopSignalsHeld::StopSignalsHeld() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int s : kStopSignals) sigaddset(&stops, s);
+  held_ = ::pthread_sigmask(SIG_BLOCK, &stops, reinterpret_cast<sigset_t*>(saved_)) == 0;
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+  if (held_) ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
+}
+
 std::optional<FileIdentity> identify_file(const std::string& path) {
+  if (refused(path)) return std::nullopt;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool is_regular_file(const std::string& path) {
+  if (refused(path)) return false;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -69,6 +171,16 @@ void prepare_process() {
   }
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+  for (const int s : kStopSignals) {
+    struct sigaction current {};
+    ::sigaction(s, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) continue;  // a run in the background keeps ignoring it
+    struct sigaction stop {};
+    stop.sa_handler = on_stop_signal;
+    sigemptyset(&stop.sa_mask);
+    for (const int other : kStopSignals) sigaddset(&stop.sa_mask, other);
+    ::sigaction(s, &stop, nullptr);
+  }
 }
 
 int available_cores() {

@@ -62,16 +62,57 @@ bool seek_file(std::FILE* file, std::uint64_t offset) {
   return ::_fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 }
 
+std::size_t unnameable_byte(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (static_cast<unsigned char>(name[i]) < 32) return i;
+  return std::string_view::npos;
+}
+
+namespace {
+
+// A name the system would take in part only, or not at all.
+bool refused(const std::string& path) {
+  if (unnameable_byte(path) == std::string_view::npos) return false;
+  errno = EINVAL;
+  return true;
+}
+
+// An errno value near the system's reason for a failed call.
+int errno_of(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+}  // namespace
+
 std::FILE* open_file(const std::string& path, const char* mode) {
+  if (refused(path)) return nullptr;
   // "N": not inherited by started programs.
   return ::_wfopen(widen(path).c_str(), (widen(mode) + L"N").c_str());
 }
 
 int remove_file(const std::string& path) {
+  if (refused(path)) return EINVAL;
   return ::_wremove(widen(path).c_str()) == 0 ? 0 : errno;
 }
 
 int replace_file(const std::string& from, const std::string& to) {
+  if (refused(from) || refused(to)) return ERROR_INVALID_NAME;
   if (::MoveFileExW(widen(from).c_str(), widen(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
     return 0;
@@ -84,9 +125,51 @@ std::string reason_for_code(int code) {
 }
 
 bool is_directory(const std::string& path) {
+  if (refused(path)) return false;
   const DWORD attributes = ::GetFileAttributesW(widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+std::FILE* create_new_file(const std::string& path) {
+  if (refused(path)) return nullptr;
+  const HANDLE h = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = errno_of(::GetLastError());
+    return nullptr;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    ::DeleteFileW(widen(path).c_str());
+    errno = EIO;
+    return nullptr;
+  }
+  std::FILE* f = ::_fdopen(fd, "wb");
+  if (f == nullptr) {
+    ::_close(fd);
+    ::DeleteFileW(widen(path).c_str());
+    errno = EIO;
+  }
+  return f;
+}
+
+unsigned long process_number() {
+  return ::GetCurrentProcessId();
+}
+
+// A console's Ctrl+C ends the process from a thread of its own, and an open
+// file cannot be removed there: a stopped run may leave its temporary files.
+int note_unfinished_file(const std::string&) {
+  return -1;
+}
+void forget_unfinished_file(int) {}
+void remove_unfinished_files() noexcept {}
+
+StopSignalsHeld::StopSignalsHeld() {
+  held_ = false;
+}
+StopSignalsHeld::~StopSignalsHeld() {}
 
 namespace {
 
@@ -101,6 +184,7 @@ HANDLE open_for_information(const std::string& path) {
 }  // namespace
 
 std::optional<FileIdentity> identify_file(const std::string& path) {
+  if (refused(path)) return std::nullopt;
   const HANDLE h = open_for_information(path);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -112,6 +196,7 @@ std::optional<FileIdentity> identify_file(const std::string& path) {
 }
 
 bool is_regular_file(const std::string& path) {
+  if (refused(path)) return false;
   const HANDLE h = open_for_information(path);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -119,6 +204,25 @@ bool is_regular_file(const std::string& path) {
                   (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   ::CloseHandle(h);
   return ok;
+}
+
+bool is_replaceable_file(const std::string& path) {
+  if (refused(path)) return false;
+  const DWORD attributes = ::GetFileAttributesW(widen(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = ::GetLastError();
+    return code == ERROR_FILE_NOT_FOUND;
+  }
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)) != 0)
+    return false;
+  const HANDLE h = open_for_information(path);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool single = ::GetFileType(h) == FILE_TYPE_DISK &&
+                      ::GetFileInformationByHandle(h, &info) != 0 && info.nNumberOfLinks == 1;
+  ::CloseHandle(h);
+  return single;
 }
 
 void prepare_process() {}

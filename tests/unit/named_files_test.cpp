@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -30,6 +31,9 @@ std::vector<std::string> named(const std::string& path, std::uint64_t piece) {
     found.push_back("file " + std::string(name));
   };
   visit.input_line = [&](std::string_view text) { found.push_back("input " + std::string(text)); };
+  visit.unnameable = [&](std::string_view name, std::uint64_t at) {
+    found.push_back("unnameable " + common::shown_text(name) + " at " + std::to_string(at));
+  };
   if (piece == 0) {
     const auto primary = common::LineReader::open(path);
     scan_named_files(*primary, false, visit);
@@ -49,10 +53,12 @@ std::string random_parameter_file(std::mt19937& rnd) {
     const std::string n = std::to_string(i);
     switch (pick(9)) {
       case 0:
-        text += "INPUT=db" + n + ".txt CA out" + n + nl;
+        // Now and then a name no file can have, found at its line.
+        text +=
+            "INPUT=db" + n + ".txt CA out" + n + (pick(15) == 0 ? std::string(1, '\0') : "") + nl;
         break;
       case 1:
-        text += "P" + n + " comp" + n + ".dat" + nl;
+        text += "P" + n + " comp" + n + (pick(15) == 0 ? std::string(1, '\0') : "") + ".dat" + nl;
         break;
       case 2:
         text +=
@@ -95,6 +101,8 @@ TEST_F(NamedFiles, PiecesOnSeveralThreadsFindWhatOneReadingFinds) {
     std::ofstream(path, std::ios::binary) << random_parameter_file(rnd);
     const std::vector<std::string> expected = named(path, 0);
     ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(std::any_of(expected.begin(), expected.end(),
+                            [](const std::string& e) { return e.starts_with("unnameable "); }));
     for (const std::uint64_t piece : {301, 999, 4096, 40000}) {
       SCOPED_TRACE(piece);
       EXPECT_EQ(named(path, piece), expected);
@@ -119,6 +127,9 @@ TEST_F(NamedFiles, AVisitThatThrowsEndsTheWalkInItsPlace) {
     };
     visit.composition_file = [&](std::string_view name) { see("file " + std::string(name)); };
     visit.input_line = [&](std::string_view text) { see("input " + std::string(text)); };
+    visit.unnameable = [&](std::string_view name, std::uint64_t at) {
+      see("unnameable " + common::shown_text(name) + " at " + std::to_string(at));
+    };
     EXPECT_THROW(scan_named_files("params.txt", false, visit, {.piece = 999}), Clash);
     EXPECT_EQ(seen, std::vector<std::string>(all.begin(), all.begin() + stop_at + 1));
   }

@@ -83,7 +83,7 @@ class RandomRun {
   // mass beyond the float range, 5 a missing composition file, 6 the CSV
   // summary named as a composition file, 7 the CSV summary named as the
   // database of an INPUT= line (6 and 7 are refused when the outputs exist
-  // before the run).
+  // before the run), 8 a composition file whose name holds a NUL byte.
   void write_files(int items, int error) {
     nl_ = pick(2) == 0 ? "\r\n" : "\n";
     std::string params;
@@ -94,7 +94,8 @@ class RandomRun {
       if (i == error_at && error >= 5) {
         const std::string n = std::to_string(i);
         const std::string named[] = {"P" + n + " missing.dat", "P" + n + " run1.CSV",
-                                     "INPUT=run1.CSV CA o" + n};
+                                     "INPUT=run1.CSV CA o" + n,
+                                     "P" + n + " comp" + std::string(1, '\0') + ".dat"};
         params += named[error - 5] + nl_;
         continue;
       }
@@ -229,7 +230,7 @@ TEST_F(ProfilePoolRun, WritesWhatOneThreadWrites) {
 #endif
   for (unsigned seed = 1; seed <= kSeeds; ++seed) {
     RandomRun random(seed);
-    random.write_files(40 + static_cast<int>(seed * 7 % 120), static_cast<int>(seed % 8));
+    random.write_files(40 + static_cast<int>(seed * 7 % 120), static_cast<int>(seed % 9));
     const bool outputs_exist = seed % 3 == 0;
     const Outcome expected = run(one_thread, outputs_exist);
     for (const PoolShape& shape : kShapes) {
@@ -244,6 +245,37 @@ TEST_F(ProfilePoolRun, WritesWhatOneThreadWrites) {
       ASSERT_EQ(got.err, expected.err);
       ASSERT_EQ(got.csv, expected.csv);
       ASSERT_TRUE(got.gspro == expected.gspro) << "GSPRO files differ";
+    }
+  }
+}
+
+// A composition file that is the run's own GSPRO file or CSV summary, which
+// does not exist yet, is refused as one the run both reads and writes, before
+// anything is created, whatever the shape of the run; earlier files of those
+// names stay as they were.
+TEST_F(ProfilePoolRun, ItsOwnOutputAsCompositionFileIsRefusedBeforeAnythingIsMade) {
+  for (const std::string named : {"run1.GSP", "./run1.CSV"}) {
+    write("params.txt", "P0\nETHENE 1\n.\nIN " + named + "\nP2\nETHENE 1\n");
+    const std::string refusal = " File = " + named.substr(named.find('r')) +
+                                " is both an input and an output of this run\r\n";
+    for (const bool outputs_exist : {false, true}) {
+      for (const PoolShape& shape :
+           {PoolShape{-1}, kShapes[0], kShapes[1], kShapes[2], kShapes[3]}) {
+        SCOPED_TRACE(testing::Message()
+                     << named << ", outputs there before: " << outputs_exist
+                     << ", pool from profile " << shape.profiles_before
+                     << ", read-ahead apart from " << shape.read_ahead_apart_from);
+        const Outcome o = run(shape, outputs_exist);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, refusal);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(std::filesystem::exists("run1.GSP"), outputs_exist);
+        EXPECT_EQ(std::filesystem::exists("run1.CSV"), outputs_exist);
+        if (outputs_exist) {
+          EXPECT_EQ(o.gspro, "an earlier GSPRO file\n");
+          EXPECT_EQ(o.csv, "an earlier summary\n");
+        }
+      }
     }
   }
 }
