@@ -12,9 +12,10 @@ namespace assign {
 class HandOverLock {
  public:
   // Waits until no other run holds the hand-over for the folder that `file`
-  // is in, then holds it until the lock is destroyed. A folder that cannot
-  // be locked gives a lock that holds nothing: the pre-processor cannot
-  // write there either.
+  // is in, then holds it until the lock is destroyed. When the folder cannot
+  // be locked (it cannot be opened, no descriptor is left, the system has no
+  // lock to give), common::IoFailure "cannot lock <folder>" with the
+  // system's reason: the hand-over is never made without the lock.
   static std::unique_ptr<HandOverLock> acquire(const std::string& file);
   ~HandOverLock();
   HandOverLock(const HandOverLock&) = delete;
@@ -22,7 +23,7 @@ class HandOverLock {
 
  private:
   explicit HandOverLock(void* handle) : handle_(handle) {}
-  void* handle_;  // the system's lock, or null
+  void* handle_;  // the system's lock
 };
 
 }  // namespace assign

@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "assign/hand_over_lock.h"
+#include "common/line_io.h"
 
 namespace assign {
 namespace {
 
-// The descriptor travels in the handle; null stands for none.
+// The descriptor travels in the handle.
 void* to_handle(int fd) {
   return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
 }
@@ -26,14 +29,21 @@ std::unique_ptr<HandOverLock> HandOverLock::acquire(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::unique_ptr<HandOverLock>(new HandOverLock(nullptr));
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  if (fd < 0) throw common::IoFailure("cannot lock", folder, std::strerror(errno));
+  int locked = 0;
+  do {
+    locked = ::flock(fd, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw common::IoFailure("cannot lock", folder, std::strerror(error));
   }
   return std::unique_ptr<HandOverLock>(new HandOverLock(to_handle(fd)));
 }
 
 HandOverLock::~HandOverLock() {
-  if (handle_ != nullptr) ::close(to_fd(handle_));
+  ::close(to_fd(handle_));
 }
 
 }  // namespace assign

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "assign/hand_over_lock.h"
+#include "common/line_io.h"
 #include "common/platform.h"
 
 namespace assign {
@@ -23,18 +24,20 @@ std::unique_ptr<HandOverLock> HandOverLock::acquire(const std::string& file) {
   const std::wstring name =
       L"Local\\Quorvel-hand-over-" + std::to_wstring(std::hash<std::wstring>{}(folder));
   const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
-  if (mutex == nullptr) return std::unique_ptr<HandOverLock>(new HandOverLock(nullptr));
+  const std::string shown_folder = folder.empty() ? file : common::narrow(folder);
+  if (mutex == nullptr)
+    throw common::IoFailure("cannot lock", shown_folder, common::system_message(::GetLastError()));
   const DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
   // An abandoned mutex (its run ended while holding it) is held now as well.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    const DWORD code = ::GetLastError();
     ::CloseHandle(mutex);
-    return std::unique_ptr<HandOverLock>(new HandOverLock(nullptr));
+    throw common::IoFailure("cannot lock", shown_folder, common::system_message(code));
   }
   return std::unique_ptr<HandOverLock>(new HandOverLock(mutex));
 }
 
 HandOverLock::~HandOverLock() {
-  if (handle_ == nullptr) return;
   ::ReleaseMutex(handle_);
   ::CloseHandle(handle_);
 }

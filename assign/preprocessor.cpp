@@ -45,7 +45,16 @@ std::unique_ptr<common::LineReader> PreprocessorRun::run(std::string_view argume
   const std::vector<std::string> words = split_words(argument_text);
   const common::PreprocessorFiles pre = common::preprocessor_files(words);
   const std::string& output = pre.output;
-  std::shared_ptr<HandOverLock> lock = HandOverLock::acquire(output);
+  // Without the lock another run could delete the file this one reads: the
+  // line fails, and nothing is deleted or run for it.
+  std::shared_ptr<HandOverLock> lock;
+  try {
+    lock = HandOverLock::acquire(output);
+  } catch (const common::IoFailure& failure) {
+    console_.err(std::string("Quorvel: ") + failure.what());
+    report_failure(argument_text);
+    return nullptr;
+  }
 
   // The file to be deleted and written must be none of the files this run
   // reads or writes, nor one the pre-processor reads.
