@@ -8,7 +8,7 @@ namespace assign {
 
 CsvSummary::CsvSummary(const std::string& path, std::string_view mech_id, std::string_view in_file,
                        std::string_view gspro_name)
-    : CsvSummary(common::RecordWriter::create(path), mech_id, in_file, gspro_name) {}
+    : CsvSummary(common::RecordWriter::create_named_at_close(path), mech_id, in_file, gspro_name) {}
 
 CsvSummary::CsvSummary(std::unique_ptr<common::RecordWriter> file, std::string_view mech_id,
                        std::string_view in_file, std::string_view gspro_name)

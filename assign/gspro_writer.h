@@ -25,7 +25,8 @@ class GsproWriter {
  public:
   // Creates the file (emptying an existing one). Its lines are written by
   // the thread that writes them: in a long run, the pool's delivering thread.
-  explicit GsproWriter(const std::string& path) : file_(common::RecordWriter::create(path)) {}
+  explicit GsproWriter(const std::string& path)
+      : file_(common::RecordWriter::create_named_at_close(path)) {}
   // The same on a writer already made (say, one that keeps its records in
   // memory).
   explicit GsproWriter(std::unique_ptr<common::RecordWriter> file) : file_(std::move(file)) {}

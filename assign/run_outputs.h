@@ -16,6 +16,7 @@
 
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
+#include "common/platform.h"
 
 namespace assign {
 
@@ -46,9 +47,12 @@ class RunOutputs {
   CsvSummary& csv() { return *csv_file; }
   GsproWriter& gspro() { return *gspro_file; }
 
-  // Closes each file that was created, the CSV summary first; a failure is
-  // thrown once all have been tried.
+  // Closes each file that was created, the CSV summary first, and gives it
+  // its name; a failure is thrown once all have been tried. A stop signal
+  // waits until both have their names, so that a stopped run leaves both
+  // or neither.
   void close() {
+    const common::StopSignalsHeld held;
     std::exception_ptr failure;
     const auto close_one = [&](auto&& step) {
       try {

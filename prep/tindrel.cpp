@@ -83,7 +83,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
   // On an early end run_tindrel closes the output, keeping what was written.
-  output = common::RecordWriter::create(output_name);
+  output = common::RecordWriter::create_named_at_close(output_name);
   Converter converter(compounds, saroad ? &*saroad : nullptr, console);
   const std::int32_t profiles = converter.convert(*input, *output, input_file, sar_type.view());
   input.reset();

@@ -220,7 +220,7 @@ TEST(ParameterLines, OneReadingOfEveryKind) {
       {"P" + nul + "1", true, K::kProfile, "P" + nul + "1", "", "", ""},  // not a file name
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(common::shown(c.line));
+    SCOPED_TRACE(common::shown_text(c.line));
     const ParameterLine p = classify_parameter_line(c.line, c.with_file);
     EXPECT_EQ(p.kind, c.kind);
     EXPECT_EQ(p.unnameable, c.unnameable);
