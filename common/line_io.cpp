@@ -472,7 +472,9 @@ std::unique_ptr<RecordWriter> RecordWriter::create_named_at_close(const std::str
     std::FILE* f = create_new_file(temporary);
     if (f == nullptr) {
       if (errno == EEXIST && attempt < 100) continue;
-      throw IoFailure("cannot create", path, reason(errno));
+      // A folder where no new file can be made may still hold a file of
+      // the name that can be written: as before, in place.
+      return create(path);
     }
     std::unique_ptr<RecordWriter> writer(new RecordWriter(f, path));
     writer->unfinished_ = note_unfinished_file(temporary);

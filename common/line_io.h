@@ -160,8 +160,8 @@ class RecordWriter {
   // then an earlier file of that name stays as it was, and a stop signal
   // removes the temporary file (note_unfinished_file). Where renaming would
   // change more than the file's contents (a link, a read-only file, something
-  // not a plain file), the file is written under its own name as create()
-  // does.
+  // not a plain file), or where no temporary file can be made, the file is
+  // written under its own name as create() does.
   static std::unique_ptr<RecordWriter> create_named_at_close(const std::string& path);
   ~RecordWriter();  // closes, ignoring errors; call close() to see them
   RecordWriter(const RecordWriter&) = delete;

@@ -224,7 +224,9 @@ TEST(ParameterLines, OneReadingOfEveryKind) {
     const ParameterLine p = classify_parameter_line(c.line, c.with_file);
     EXPECT_EQ(p.kind, c.kind);
     EXPECT_EQ(p.unnameable, c.unnameable);
-    if (c.kind == K::kInput) EXPECT_EQ(p.argument_text, c.argument_text);
+    if (c.kind == K::kInput) {
+      EXPECT_EQ(p.argument_text, c.argument_text);
+    }
     if (c.kind == K::kProfile) {
       EXPECT_EQ(p.profile.name.view().substr(0, static_cast<std::size_t>(p.profile.length)),
                 c.name);
