@@ -62,8 +62,8 @@ TEST_F(OutputFiles, ANameWithANulByteReachesNoSystemCall) {
   EXPECT_EQ(errno, EINVAL);
   EXPECT_EQ(common::open_file(name, "wb"), nullptr);
   EXPECT_EQ(common::create_new_file(name), nullptr);
-  EXPECT_EQ(common::rename_file("keep", name), EINVAL);
-  EXPECT_EQ(common::rename_file(name, "other"), EINVAL);
+  EXPECT_NE(common::replace_file("keep", name), 0);
+  EXPECT_NE(common::replace_file(name, "other"), 0);
   EXPECT_FALSE(common::identify_file(name));
   EXPECT_FALSE(common::is_regular_file(name));
   EXPECT_FALSE(common::is_replaceable_file(name));
