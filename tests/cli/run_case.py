@@ -33,20 +33,43 @@ A case is a directory:
                     "line": "<format with {i}>", "count": n, "tail": [lines...],
                     "eol": "\r\n"}} gives the head lines, the line for i = 0
                     to n - 1, then the tail lines, each ended by eol
-  table.json        optional, in place of args: runs that share everything
-                    else, a list of {"name": ..., "args": [...], "vars":
-                    {...}}; each is run on its own, and every "@NAME@" in the
-                    names and contents of the expect/ files stands for that
-                    run's vars["NAME"]
+  table.json        optional: cases that share the directory's files and
+                    differ in a few of them, a list of entries:
+                      "name"     the case's name (required)
+                      "args"     its arguments (default: the args file)
+                      "vars"     {"NAME": value}: every "@NAME@" in the names
+                                 and contents of the expectations stands for
+                                 value
+                      "in"       {"<file>": text}: input files written into
+                                 the work directory after in/ and
+                                 generate.json (replacing a file of in/)
+                      "generate" more long regular inputs, as generate.json
+                      "status", "stdout", "stderr", "stderr.windows"
+                                 the expectations that differ from expect/'s
+                                 ("" for a stream that must be empty)
+                      "files"    {"<file>": text or null}: expected output
+                                 files added to or replacing expect/files/'s
+                                 (null: one of those the case does not
+                                 write)
+                    Texts stand for bytes one to one (code points 0 to 255,
+                    as in generate.json: "\\r\\n" ends a line with CR LF); a
+                    list of texts stands for lines, each ended by "\\n", and
+                    {"lines": [...], "eol": "\\r\\n"} for lines each ended
+                    by eol.
+                    Each entry is a test of its own (--only picks it).
 The program is chosen by the name of the case's parent directory (quorvel,
 tindrel or mechgen). With --update, the outputs of the run are written into expect/
-(not for a table.json case: its expectations are edited by hand).
+(not for a table.json case: its expectations are edited by hand). With --list,
+nothing is run: every expectation of every case is printed, one line each (a
+case's name, what is checked and a digest of the expected bytes), so that a
+change in how cases are kept can be shown to keep all of them.
 
 For Windows builds, --windows runs the programs' .exe files, prefixed with the
 command given by --run-with (say, wine), and skips posix_only cases with exit
 status 77 after printing the reason.
 """
 import argparse
+import hashlib
 import json
 import os
 import shlex
@@ -101,18 +124,53 @@ def show(data):
     return text.replace("\r", "\\r")
 
 
-def write_generated(case, work):
-    path = os.path.join(case, "generate.json")
-    if not os.path.exists(path):
-        return
-    with open(path, encoding="utf-8") as f:
-        files = json.load(f)
+def text_bytes(text):
+    """The bytes a table's text stands for (code points 0 to 255): a text,
+    a list of lines each ended by a line feed, or {"lines": [...], "eol":
+    ...} for lines ended otherwise."""
+    if isinstance(text, dict):
+        text = "".join(line + text["eol"] for line in text["lines"])
+    elif isinstance(text, list):
+        text = "".join(line + "\n" for line in text)
+    return text.encode("latin-1")
+
+
+def write_generated(files, work):
     for name, pattern in files.items():
         lines = pattern.get("head", []) + [pattern["line"].format(i=i) for i in range(pattern["count"])]
         lines += pattern.get("tail", [])
         eol = pattern.get("eol", "\n")
         with open(os.path.join(work, name), "wb") as f:
-            f.write("".join(line + eol for line in lines).encode("latin-1"))
+            f.write(text_bytes("".join(line + eol for line in lines)))
+
+
+def generated(case, entry):
+    """The long regular inputs of a case: its generate.json, then its entry's."""
+    files = {}
+    path = os.path.join(case, "generate.json")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            files.update(json.load(f))
+    files.update(entry.get("generate", {}))
+    return files
+
+
+def prepare_inputs(case, entry, work):
+    """Fills the work directory with everything the case puts there."""
+    fixtures_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+    fixtures = os.path.join(case, "fixtures")
+    if os.path.exists(fixtures):
+        with open(fixtures) as f:
+            for name in f.read().split():
+                copy_tree(os.path.join(fixtures_root, name), work)
+    if os.path.isdir(os.path.join(case, "in")):
+        copy_tree(os.path.join(case, "in"), work)
+    write_generated(generated(case, entry), work)
+    for name, text in entry.get("in", {}).items():
+        p = os.path.join(work, name)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(text_bytes(text))
 
 
 def substitute(data, subst):
@@ -121,38 +179,46 @@ def substitute(data, subst):
     return data
 
 
-def expected(case, subst, windows=False):
-    """Status, stdout, stderr and files the case expects, its @NAME@ replaced."""
+def expected(case, entry, windows=False):
+    """Status, stdout, stderr and files the case expects, its @NAME@ replaced:
+    those of expect/, where its table entry gives none of its own."""
+    subst = entry.get("vars", {})
     expect = os.path.join(case, "expect")
-    with open(os.path.join(expect, "status")) as f:
-        status = int(f.read().strip())
+    if "status" in entry:
+        status = int(entry["status"])
+    else:
+        with open(os.path.join(expect, "status")) as f:
+            status = int(f.read().strip())
     streams = {}
     for name in ("stdout", "stderr"):
+        own = name + ".windows" if windows and name + ".windows" in entry else name
         p = os.path.join(expect, name)
         if windows and os.path.exists(p + ".windows"):
             p += ".windows"
-        streams[name] = substitute(open(p, "rb").read(), subst) if os.path.exists(p) else b""
+        if own in entry:
+            data = text_bytes(entry[own])
+        else:
+            data = open(p, "rb").read() if os.path.exists(p) else b""
+        streams[name] = substitute(data, subst)
     files = {}
     if os.path.isdir(os.path.join(expect, "files")):
-        for rel, data in snapshot(os.path.join(expect, "files")).items():
-            files[substitute(rel.encode(), subst).decode()] = substitute(data, subst)
+        files.update(snapshot(os.path.join(expect, "files")))
+    for rel, text in entry.get("files", {}).items():
+        if text is None:
+            files.pop(rel, None)
+        else:
+            files[rel] = text_bytes(text)
+    files = {substitute(rel.encode(), subst).decode(): substitute(data, subst)
+             for rel, data in files.items()}
     return status, streams, files
 
 
-def run_once(case, exe, args, opts, update, subst):
+def run_once(case, exe, entry, opts, update):
     """Runs the program once on the case's inputs; returns the failures."""
-    fixtures_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
     work = tempfile.mkdtemp(prefix="cli_case_")
     cleanup = [work]
     try:
-        fixtures = os.path.join(case, "fixtures")
-        if os.path.exists(fixtures):
-            with open(fixtures) as f:
-                for name in f.read().split():
-                    copy_tree(os.path.join(fixtures_root, name), work)
-        if os.path.isdir(os.path.join(case, "in")):
-            copy_tree(os.path.join(case, "in"), work)
-        write_generated(case, work)
+        prepare_inputs(case, entry, work)
         before = snapshot(work)
 
         # Nothing of the machine's own setup reaches the program: no data
@@ -182,7 +248,7 @@ def run_once(case, exe, args, opts, update, subst):
                         os.symlink(found, os.path.join(tools, tool))
                 env["PATH"] = tools
         command = [os.fsencode(w) for w in run_with]
-        command += [os.fsencode(exe)] + args
+        command += [os.fsencode(exe)] + case_args(case, entry)
         if os.path.exists(os.path.join(case, "shell")):
             command = [b"bash", os.fsencode(os.path.join(case, "shell"))] + command
         run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL,
@@ -216,7 +282,7 @@ def run_once(case, exe, args, opts, update, subst):
             return []
 
         failures = []
-        want_status, want_streams, want_files = expected(case, subst, opts.windows)
+        want_status, want_streams, want_files = expected(case, entry, opts.windows)
         if run.returncode != want_status:
             failures.append("exit status %d, expected %d" % (run.returncode, want_status))
         for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):
@@ -242,16 +308,78 @@ def run_once(case, exe, args, opts, update, subst):
             shutil.rmtree(d, ignore_errors=True)
 
 
+def case_args(case, entry):
+    """The arguments of a run, as bytes."""
+    if "args" in entry:
+        return [os.fsencode(a) for a in entry["args"]]
+    return read_args(case)
+
+
+def case_entries(case):
+    """The runs of a case: one, or one per entry of its table."""
+    table = os.path.join(case, "table.json")
+    if not os.path.exists(table):
+        return [None]
+    with open(table, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()[:16]
+
+
+def list_expectations(case):
+    """Every (run, what is checked, digest of the expected bytes) of a case."""
+    program = os.path.basename(os.path.dirname(case))
+    lines = []
+    for entry in case_entries(case):
+        label = "%s/%s" % (program, os.path.basename(case))
+        if entry is not None:
+            label += "/" + entry["name"]
+        entry = entry or {}
+        rows = [("args", digest(b"\0".join(case_args(case, entry))))]
+        work = tempfile.mkdtemp(prefix="cli_list_")
+        try:
+            prepare_inputs(case, entry, work)
+            rows += [("in " + rel, digest(data)) for rel, data in snapshot(work).items()]
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        for name in ("shell", "posix_only"):
+            if os.path.exists(os.path.join(case, name)):
+                rows.append((name, digest(open(os.path.join(case, name), "rb").read())))
+        if os.path.isdir(os.path.join(case, "bin")):
+            rows += [("bin " + rel, digest(data))
+                     for rel, data in snapshot(os.path.join(case, "bin")).items()]
+        status, streams, files = expected(case, entry)
+        rows.append(("status", str(status)))
+        rows += [(name, digest(data)) for name, data in streams.items()]
+        windows = expected(case, entry, windows=True)[1]["stderr"]
+        if windows != streams["stderr"]:
+            rows.append(("stderr.windows", digest(windows)))
+        rows += [("file " + rel, digest(data)) for rel, data in files.items()]
+        lines += ["%s\t%s\t%s" % (label, what, value) for what, value in sorted(rows)]
+    return lines
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--bin", required=True, help="directory holding Quorvel and Tindrel")
+    ap.add_argument("--bin", help="directory holding Quorvel and Tindrel")
     ap.add_argument("--update", action="store_true")
+    ap.add_argument("--only", help="the one entry of the case's table to run")
+    ap.add_argument("--list", action="store_true",
+                    help="print every expectation of the cases given instead of running them")
     ap.add_argument("--windows", action="store_true", help="the programs are Windows builds")
     ap.add_argument("--run-with", default="", help="command that runs the programs (say, wine)")
-    ap.add_argument("case")
+    ap.add_argument("case", nargs="+")
     opts = ap.parse_args()
 
-    case = os.path.abspath(opts.case)
+    if opts.list:
+        for case in opts.case:
+            print("\n".join(list_expectations(os.path.abspath(case))))
+        return 0
+    if opts.bin is None or len(opts.case) != 1:
+        ap.error("a run takes --bin and one case")
+    case = os.path.abspath(opts.case[0])
     posix_only = os.path.join(case, "posix_only")
     if opts.windows and os.path.exists(posix_only):
         with open(posix_only) as f:
@@ -262,20 +390,21 @@ def main():
     if opts.windows:
         exe += ".exe"
 
-    table = os.path.join(case, "table.json")
-    if os.path.exists(table):
+    entries = case_entries(case)
+    if entries != [None]:
         if opts.update:
             print("%s: a table case is not updated; edit its expect/ by hand" % case)
             return 1
-        with open(table, encoding="utf-8") as f:
-            runs = [(r["name"], [os.fsencode(a) for a in r["args"]], r.get("vars", {})) for r in json.load(f)]
-    else:
-        runs = [(None, read_args(case), {})]
+        if opts.only is not None:
+            entries = [e for e in entries if e["name"] == opts.only]
+            if not entries:
+                print("%s: no entry named %s" % (case, opts.only))
+                return 1
 
     failed = 0
-    for name, args, subst in runs:
-        label = os.path.basename(case) + ("" if name is None else "/" + name)
-        failures = run_once(case, exe, args, opts, opts.update, subst)
+    for entry in entries:
+        label = os.path.basename(case) + ("" if entry is None else "/" + entry["name"])
+        failures = run_once(case, exe, entry or {}, opts, opts.update)
         if opts.update:
             print("updated", case)
         elif failures:
