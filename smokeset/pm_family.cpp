@@ -177,14 +177,14 @@ class PmFamily final : public Family {
       }
       if (values.empty()) {
         ++empties;
-        if (empties <= kShownInSummary) empty += " " + p.code;
+        if (empties <= kShownInSummary || settings_.verbose) empty += " " + p.code;
       }
     }
     if (empties != 0) {
       messages.line(run.mechanism + " " + run.run_type + " " + std::string(aqm_name(run.aqm)) +
                     ": " + std::to_string(empties) +
                     " profiles left empty by the removal of toxics (not written):" + empty +
-                    (empties > kShownInSummary ? " ..." : ""));
+                    (empties > kShownInSummary && !settings_.verbose ? " ..." : ""));
     }
   }
 

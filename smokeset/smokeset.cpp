@@ -232,9 +232,11 @@ void write_usage(common::Console& console) {
       "              [--date YYYY-MM-DD] [--out DIR] [--verbose]",
       "",
       "--data DIR      the tables (default: the data installed with the program)",
-      "--mechanism     mechanisms of the tables (default: all)",
+      "--mechanism     mechanisms of the tables (default: all); PM-AE6, PM-CR1,",
+      "                PM-CR2, PM-GC are the PM schemes (CAMX: PM-AE6 only)",
       "--run-type      CRITERIA, INTEGRATE_NONHAPTOG, INTEGRATE_MOVES (CMAQ only),",
-      "                NOINTEGRATE, INTEGRATE_<LABEL> of --toxics (default: all)",
+      "                NOINTEGRATE, INTEGRATE_<LABEL> of --toxics (default: all);",
+      "                PM: CRITERIA, INTEGRATE_TOM, INTEGRATE_RESID_PM",
       "--aqm           the air-quality model (default: all)",
       "--toxics FILE   a toxics table of one's own (columns AQM, SPECIES_ID,",
       "                Inv.Species): removed and renormalised as INTEGRATE is,",
@@ -244,7 +246,8 @@ void write_usage(common::Console& console) {
       "--verbose       every gap in the data, not only a summary of each",
       "",
       "Files: gspro.<MECH>_<RUN>_VOC.<AQM>[.<date>].txt and gscnv. the same,",
-      "written under temporary names and kept only when all are complete.",
+      "gspro.<MECH>_<RUN>_PM.<AQM>[.<date>].txt (no GSCNV for PM), written",
+      "under temporary names and kept only when all are complete.",
   };
   for (const std::string_view record : kUsage) console.out(record);
 }
