@@ -5,6 +5,7 @@
 
 #include "assign/mechanism.h"
 #include "assign/mechanism_files.h"
+#include "assign/parameter_line.h"
 #include "assign/preprocessor.h"
 #include "common/check_slips.h"
 #include "common/data_file.h"
@@ -122,16 +123,22 @@ class InputCheck {
     }
     std::string line;
     while (in.next(line, kAssignerLineWidth)) {
-      if (common::is_comment_line(line) || common::begins_with_point(line)) continue;
-      if (line.starts_with("MULTI-PROF ")) continue;
-      if (line.starts_with("INPUT=")) {
-        preprocessor_check(common::trim_trailing(line).substr(6));
+      const ParameterLine kind = classify_parameter_line(line, true);
+      if (!kind.unnameable.empty()) {
+        slips_.add(in_file, in.line_number(),
+                   "the file name " + common::quoted(common::shown_text(kind.unnameable)) +
+                       " holds a byte no file name can hold: a run ends here");
         continue;
       }
-      const common::ProfileName p = common::read_profile_name(line, true);
+      if (kind.kind == ParameterLineKind::kInput) {
+        preprocessor_check(kind.argument_text);
+        continue;
+      }
+      if (kind.kind != ParameterLineKind::kProfile) continue;
+      const common::ProfileName& p = kind.profile;
       profile(std::string(p.name.view().substr(0, static_cast<std::size_t>(p.length))), in_file,
               in.line_number());
-      if (!p.file_name.empty() && p.file_name[0] != ' ') {
+      if (kind.names_file()) {
         std::unique_ptr<common::LineReader> file = common::LineReader::open(p.file_name);
         if (!file) {
           slips_.add(in_file, in.line_number(),
