@@ -121,7 +121,11 @@ ParsedOptions parse_options(std::span<const std::string> args) {
       if (value.empty()) return fail("--toxics needs a file");
       toxics_file = value;
     } else if (arg == "--toxics-pollutant") {
-      if (!is_plain_name(value)) return fail("--toxics-pollutant: bad name " + value);
+      // Its GSCNV lines convert the inventory's ...VOC into it: NONHAPTOG
+      // from NONHAPVOC.
+      if (!is_plain_name(value) || value.size() < 4 || !value.ends_with("TOG")) {
+        return fail("--toxics-pollutant must be a name ending in TOG (as NONHAPTOG), not " + value);
+      }
       toxics_pollutant = value;
     } else if (arg == "--run-label") {
       if (!is_plain_name(value)) return fail("--run-label: bad label " + value);

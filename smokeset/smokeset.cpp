@@ -35,8 +35,13 @@ constexpr std::string_view kProgram = "smokeset";
 // Where a family's tables are: --data, else the installed data beside the
 // program (<prefix>/bin/smokeset -> <prefix>/share/speciation-tools/<folder>),
 // else the source tree's data/<folder> (a program run from its build tree).
-std::string data_folder(const Options& o, const Family& family) {
-  if (o.data_dir) return *o.data_dir;
+std::string data_folder(const Options& o, const Family& family,
+                        const speciate::Messages& messages) {
+  if (o.data_dir) {
+    if (!common::is_directory(*o.data_dir))
+      input_error(messages, "--data " + *o.data_dir + " is not a folder");
+    return *o.data_dir;
+  }
   const std::string folder(family.default_data_folder());
   const std::string installed = common::installed_data_folder(folder);
   if (!installed.empty() && common::is_directory(installed)) return installed;
@@ -122,7 +127,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   const speciate::Messages messages{console, true, kProgram};
 
   if (!common::is_directory(o.out_dir)) {
-    console.err(std::string(kProgram) + ": the output folder " + o.out_dir + " does not exist");
+    console.err(std::string(kProgram) + ": --out " + o.out_dir + " is not a folder");
     throw common::RunEnd{common::ExitStatus::kFailure};
   }
 
@@ -145,7 +150,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   std::vector<std::pair<std::size_t, std::vector<Run>>> plan;
   for (const std::size_t f : chosen) {
     Family& family = *families[f];
-    family.load(data_folder(o, family), o.settings, messages);
+    family.load(data_folder(o, family, messages), o.settings, messages);
   }
   for (const std::string& t : o.run_types) {
     const bool known = std::any_of(chosen.begin(), chosen.end(), [&](std::size_t f) {

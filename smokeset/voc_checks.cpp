@@ -18,10 +18,13 @@ std::string listed(const std::vector<std::string>& names, std::size_t shown) {
   return out;
 }
 
-void report(Gaps& gaps, const GapList& list, const std::string& what, bool verbose) {
+// "<what> for <n> species<whose>: id (profiles) ...".
+void report(Gaps& gaps, const GapList& list, const std::string& what, const std::string& whose,
+            bool verbose) {
   if (list.empty()) return;
-  std::string line = std::to_string(list.size());
-  line += " " + what + ":";
+  std::string line = what + " for ";
+  line += std::to_string(list.size());
+  line += " species" + whose + ":";
   std::size_t n = 0;
   for (const auto& [id, profiles] : list) {
     if (n++ == kShown) {
@@ -64,12 +67,11 @@ Gaps find_gaps(const VocTables& t, const std::vector<bool>& selected,
   for (const auto& [s, profiles] : used) {
     if (!t.species[s].known) no_properties[t.species[s].id] = profiles;
   }
-  report(gaps, no_properties,
-         "species of the selected profiles have no properties in " + std::string(kPropertiesFile),
+  const std::string selected_species = " of the selected profiles";
+  report(gaps, no_properties, "no properties in " + std::string(kPropertiesFile), selected_species,
          verbose);
   for (const Mechanism* m : mechanisms) {
     GapList no_mapping;
-    GapList no_weight;
     GapList zero_weight;
     std::map<std::string, std::vector<std::string>> model_species_without_mw;
     for (const auto& [s, profiles] : used) {
@@ -90,33 +92,24 @@ Gaps find_gaps(const VocTables& t, const std::vector<bool>& selected,
         }
         mw_eff += m->groups[g].moles * m->mw[ms];
       }
-      if (weightless) {
-        no_weight[t.species[s].id] = profiles;
-      } else if (!(mw_eff > 0.0)) {
+      if (!weightless && !(mw_eff > 0.0)) {
         zero_weight[t.species[s].id] = profiles;
       }
     }
-    report(gaps, no_mapping,
-           "species of the selected profiles have no mapping to " + m->name + " in " +
-               std::string(kMappingFile),
-           verbose);
+    report(gaps, no_mapping, m->name + ": no mapping in " + std::string(kMappingFile),
+           selected_species, verbose);
     if (!model_species_without_mw.empty()) {
-      std::string line = std::to_string(model_species_without_mw.size()) + " model species of " +
-                         m->name + " have no molecular weight in " + std::string(kWeightsFile) +
-                         ":";
+      std::string line = m->name + ": no molecular weight in " + std::string(kWeightsFile) +
+                         " for " + std::to_string(model_species_without_mw.size()) +
+                         " model species:";
       for (const auto& [name, species] : model_species_without_mw) {
-        line += " " + name + " (species " + listed(species, kShown) + ")";
+        line +=
+            " " + name + " (species " + listed(species, verbose ? species.size() : kShown) + ")";
       }
       gaps.lines.push_back(line);
     }
-    report(gaps, no_weight,
-           "species of the selected profiles map to " + m->name +
-               " model species without a molecular weight",
-           verbose);
-    report(gaps, zero_weight,
-           "species of the selected profiles have an effective molecular weight of 0 or less in " +
-               m->name,
-           verbose);
+    report(gaps, zero_weight, m->name + ": an effective molecular weight of 0 or less",
+           selected_species, verbose);
   }
   for (const ToxicsTable* table : toxics) {
     GapList unknown;
@@ -125,8 +118,8 @@ Gaps find_gaps(const VocTables& t, const std::vector<bool>& selected,
         if (!t.species[row.species].known) unknown[t.species[row.species].id];
       }
     }
-    report(gaps, unknown,
-           "species of " + table->file + " are not in " + std::string(kPropertiesFile), verbose);
+    report(gaps, unknown, table->file + ": no properties in " + std::string(kPropertiesFile), "",
+           verbose);
   }
   if (gscnv_append) {
     std::vector<std::string> missing;

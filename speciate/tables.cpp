@@ -107,6 +107,31 @@ std::vector<SpeciesProperties> load_properties(const CsvInput& input, const Mess
   return result;
 }
 
+namespace {
+
+// Names that go into file names (a mechanism) or stand as one field of a
+// line that SMOKE splits at blanks, commas, semicolons and tabs (a model
+// species): letters, digits and the punctuation "_-.+()[]" only.
+bool is_plain_name(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       std::string_view("_-.+()[]").find(c) != std::string_view::npos;
+    if (!plain) return false;
+  }
+  return name != "." && name != "..";
+}
+
+void check_names(const CsvFile& file, const std::string& mechanism,
+                 const std::string& model_species) {
+  if (!is_plain_name(mechanism)) file.fail("Mechanism " + mechanism + " cannot be a file name");
+  if (!is_plain_name(model_species)) {
+    file.fail("model species " + model_species + " cannot be a field of a GSPRO line");
+  }
+}
+
+}  // namespace
+
 std::vector<MechanismWeights> load_all_model_species(const CsvInput& input,
                                                      const Messages& messages) {
   CsvFile file(input, {"Mechanism", "Species", "SPEC_MW"}, messages);
@@ -114,6 +139,7 @@ std::vector<MechanismWeights> load_all_model_species(const CsvInput& input,
   std::map<std::string, std::size_t, std::less<>> place;
   std::vector<std::string> v;
   while (file.next(v)) {
+    check_names(file, v[0], v[1]);
     ModelSpeciesWeight ms{v[1], 0.0};
     if (!parse_number(v[2], ms.mw) || !(ms.mw > 0.0)) {
       file.fail("SPEC_MW is not a positive number");
@@ -131,6 +157,7 @@ std::vector<MechanismMapping> load_all_mappings(const CsvInput& input, const Mes
   std::map<std::string, std::size_t, std::less<>> place;
   std::vector<std::string> v;
   while (file.next(v)) {
+    check_names(file, v[0], v[2]);
     MappingGroup group{v[2], 0.0};
     if (!parse_number(v[3], group.moles)) file.fail("Moles is not a number");
     const long id = species_id(file, v[1]);

@@ -47,6 +47,8 @@ std::map<long, std::vector<MappingGroup>> load_mapping(const CsvInput& input,
 std::vector<SpeciesProperties> load_properties(const CsvInput& input, const Messages& messages);
 
 // Every mechanism's model species, mechanisms in order of first appearance.
+// Mechanism and model species names must be plain (letters, digits, "_-.+()[]"):
+// they go into file names and into fields of GSPRO lines.
 struct MechanismWeights {
   std::string mechanism;
   std::vector<ModelSpeciesWeight> model_species;

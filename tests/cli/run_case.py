@@ -58,7 +58,7 @@ A case is a directory:
                     by eol.
                     Each entry is a test of its own (--only picks it).
 The program is chosen by the name of the case's parent directory (quorvel,
-tindrel or mechgen). With --update, the outputs of the run are written into expect/
+tindrel, mechgen or smokeset). With --update, the outputs of the run are written into expect/
 (not for a table.json case: its expectations are edited by hand). With --list,
 nothing is run: every expectation of every case is printed, one line each (a
 case's name, what is checked and a digest of the expected bytes), so that a
@@ -386,7 +386,7 @@ def main():
             print("skipped on Windows: %s" % f.read().strip())
         return SKIPPED
     program = os.path.basename(os.path.dirname(case))
-    exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel", "mechgen": "mechgen"}[program])
+    exe = os.path.join(os.path.abspath(opts.bin), {"quorvel": "Quorvel", "tindrel": "Tindrel", "mechgen": "mechgen", "smokeset": "smokeset"}[program])
     if opts.windows:
         exe += ".exe"
 
