@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the whole VOC set (every mechanism, run type and model of the
-shipped tables) with smokeset and checks it:
+"""Writes the whole VOC set (every mechanism of the shipped mapping, every
+run type and model) with smokeset and checks it:
 
 - every file has the bytes recorded in whole_set.sha256 (the same on every
   system the build runs on, Windows under wine included), and no other file
@@ -85,7 +85,17 @@ def main():
     opts = ap.parse_args()
     out = tempfile.mkdtemp(prefix="smokeset-whole-")
     try:
-        cmd = shlex.split(opts.run_with) + [opts.smokeset, "--data", opts.data, "--out", out]
+        # The VOC set: every mechanism of the mapping (the PM family's set is
+        # checked on its own).
+        with open(os.path.join(opts.data, "s2s_mechanism_forImport_SPECIATEv5_4.csv")) as f:
+            next(f)
+            mechanisms = []
+            for line in f:
+                m = line.split(",", 1)[0]
+                if m not in mechanisms:
+                    mechanisms.append(m)
+        cmd = shlex.split(opts.run_with) + [opts.smokeset, "--data", opts.data, "--mechanism",
+                                            ",".join(mechanisms), "--out", out]
         run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if run.returncode != 0:
             sys.stdout.write(run.stderr.decode(errors="replace"))
