@@ -112,9 +112,11 @@ class PmFamily final : public Family {
     if (!sectors.empty()) {
       std::size_t count = 0;
       for (const auto& [sector, codes] : sectors) count += codes.size();
-      lines.push_back(std::to_string(count) + " profiles of " + std::to_string(sectors.size()) +
-                      " sectors have no volatility bins in " + std::string(files::kVolatility) +
-                      (settings_.verbose ? ":" : " (--verbose lists them)"));
+      lines.push_back(
+          std::to_string(count) + (count == 1 ? " profile of " : " profiles of ") +
+          std::to_string(sectors.size()) + (sectors.size() == 1 ? " sector" : " sectors") +
+          (count == 1 ? " has" : " have") + " no volatility bins in " +
+          std::string(files::kVolatility) + (settings_.verbose ? ":" : " (--verbose lists them)"));
       if (settings_.verbose) {
         for (const auto& [sector, codes] : sectors) {
           std::string line = "  \"" + sector.first + "\", \"" + sector.second + "\":";
@@ -124,7 +126,9 @@ class PmFamily final : public Family {
       }
     }
     if (!no_ratio.empty()) {
-      std::string line = std::to_string(no_ratio.size()) + " PM-CR1 profiles have no OM/OC ratio:";
+      std::string line = std::to_string(no_ratio.size()) +
+                         (no_ratio.size() == 1 ? " PM-CR1 profile has" : " PM-CR1 profiles have") +
+                         " no OM/OC ratio:";
       for (std::size_t i = 0; i < no_ratio.size(); ++i) {
         if (i == kShownInSummary && !settings_.verbose) {
           line += " ...";
@@ -182,9 +186,9 @@ class PmFamily final : public Family {
     }
     if (empties != 0) {
       messages.line(run.mechanism + " " + run.run_type + " " + std::string(aqm_name(run.aqm)) +
-                    ": " + std::to_string(empties) +
-                    " profiles left empty by the removal of toxics (not written):" + empty +
-                    (empties > kShownInSummary && !settings_.verbose ? " ..." : ""));
+                    ": nothing left once the toxics are removed, not written (" +
+                    std::to_string(empties) + (empties == 1 ? " profile" : " profiles") +
+                    "):" + empty + (empties > kShownInSummary && !settings_.verbose ? " ..." : ""));
     }
   }
 
