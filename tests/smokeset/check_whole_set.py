@@ -67,9 +67,12 @@ def smoke_reader_check(reader, out, name):
         if "WARN" in line.upper():
             faults.append("%s: %s" % (name, line))
     if name.startswith("gspro."):
+        # SMOKE keeps a member named twice once (EPA's PM tables name some
+        # model species for both an element and its ion).
+        members = len({m[2] for m in nhap})
         read = sum(1 for line in text.splitlines() if line.startswith("NHAPDEF"))
-        if read != len(nhap):
-            faults.append("%s: %d #NHAP lines, %d definitions read" % (name, len(nhap), read))
+        if read != members:
+            faults.append("%s: %d #NHAP members, %d definitions read" % (name, members, read))
         if "done (normal completion)" not in text:
             faults.append("%s: SMOKE's reader did not complete" % name)
     return faults
