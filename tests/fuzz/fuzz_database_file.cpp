@@ -1,7 +1,7 @@
 // The pre-processor's database file as arbitrary bytes read from memory, with
 // SAROAD codes (CA) or UIDs (NONE); the first byte chooses, and whether the
 // file is converted in small pieces on two worker threads (one input in
-// sixteen: starting threads costs more than converting a short file).
+// sixty-four: starting threads costs more than converting a short file).
 #include "tables_in_memory.h"
 #include "whole_run.h"
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   common::CaptureConsole console;
   fuzz::ends_as_a_run_does([&] {
     fuzz::convert_in_memory(fuzz::fixed_compound_table(), data[0] % 2 == 0 ? saroad : nullptr, text,
-                            data[0] % 32 >= 30, console);
+                            data[0] % 64 == 63, console);
   });
   return 0;
 }

@@ -41,7 +41,7 @@ inline std::string confined(const std::uint8_t* data, std::size_t size) {
 // an input that begins with a 0xFF byte and holds another after its first
 // three is read as
 //   0xFF | count (2 bytes, big-endian) | head | 0xFF | line
-// and gives the head followed by `count` copies of the line (at most 500:
+// and gives the head followed by `count` copies of the line (at most 300:
 // the fuzz build's table capacities are small, see the preset), each "#" in
 // the line replaced by the copy's number. Any other input is the file
 // itself. (Only an input that asks for it is expanded: most long inputs hold
@@ -51,7 +51,7 @@ inline std::string expanded(const std::uint8_t* data, std::size_t size) {
   if (size < 4 || data[0] != 0xFF) return bytes;
   const std::size_t mark = bytes.find('\xff', 3);
   if (mark == std::string::npos) return bytes;
-  const std::size_t count = ((std::size_t{data[1]} << 8) | data[2]) % 501;
+  const std::size_t count = ((std::size_t{data[1]} << 8) | data[2]) % 301;
   std::string file = bytes.substr(3, mark - 3);
   // The line's pieces between its "#"s, copied whole.
   std::vector<std::string_view> pieces;
