@@ -45,7 +45,8 @@ def kinds(name: str):
     if upper.endswith(".CSV") and not name.endswith(".csv"):
         return []  # a run's summary: taken with its GSPRO file below
     if name.endswith(".csv"):
-        return [("mechgen_tables", bytes([k])) for k in range(3)] + [("mechgen_run", b"\x00")]
+        return ([("mechgen_tables", bytes([k])) for k in range(3)] + [("mechgen_run", b"\x00")] +
+                [("speciate_tables", bytes([k])) for k in range(6)])
     if name in ("params.txt", "prof.txt", "first.txt") or name.endswith(".dat"):
         return [("parameter_file", b""), ("quorvel_run", b"\x00"), ("quorvel_run", b"\x03")]
     if name in ("db.txt", "direct.txt", "database.txt", "speciate4.txt"):
