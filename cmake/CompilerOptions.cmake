@@ -8,6 +8,11 @@ target_compile_options(project_options INTERFACE
 # A section for every function and datum, which the programs' static link
 # leaves out when nothing uses it (see the top-level CMakeLists.txt).
 target_compile_options(project_options INTERFACE -ffunction-sections -fdata-sections)
+# The portable forms of the vector scans, on a machine with SSE2 too
+# (common/simd.h).
+if(QT_SCALAR_SCANS)
+  target_compile_definitions(project_options INTERFACE QT_SCALAR_SCANS)
+endif()
 if(QT_WERROR)
   target_compile_options(project_options INTERFACE -Werror)
 endif()

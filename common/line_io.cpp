@@ -9,12 +9,9 @@
 #include <cstring>
 #include <system_error>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "common/line_scan.h"
 #include "common/platform.h"
+#include "common/simd.h"
 #include "common/text_lines.h"
 
 namespace common {
@@ -59,7 +56,7 @@ bool is_line_start(const char* p) {
   return p[-1] == '\n' || (p[-1] == '\r' && *p != '\n');
 }
 
-#if defined(__SSE2__)
+#if defined(COMMON_SSE2)
 // Sixteen places at a time: the byte before each and the byte itself; four
 // blocks at a time while none of them holds a line beginning with `first`.
 // The line starts are summed in byte counters, added up every 252 blocks;

@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 namespace common {
 
@@ -17,7 +15,7 @@ inline constexpr std::size_t kScanSlack = 16;
 
 // The first LF or CR in [begin, stop), or stop. Up to kScanSlack bytes past
 // stop may be read; a terminator found there does not count.
-#if defined(__SSE2__)
+#if defined(COMMON_SSE2)
 inline const char* line_end(const char* begin, const char* stop) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');

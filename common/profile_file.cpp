@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "common/number_format.h"
 #include "common/number_read.h"
+#include "common/simd.h"
 
 namespace common {
 namespace {
@@ -79,7 +76,7 @@ void put_name(Name16& name, const char* text, std::size_t n, std::size_t readabl
 // 16 columns are the name as the line's first field gives it; 0 for any
 // other columns (a tab, comma, quote or "!" among them, a blank first or
 // inside the name).
-#if defined(__SSE2__)
+#if defined(COMMON_SSE2)
 int written_name_length(const char* text) {
   const __m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   const auto equal = [&](char c) { return _mm_cmpeq_epi8(columns, _mm_set1_epi8(c)); };
