@@ -20,11 +20,11 @@
 
 namespace {
 
-void require(bool holds, std::string_view what, std::uint32_t bits, int w, int d,
+void require(bool holds, const std::string& what, std::uint32_t bits, int w, int d,
              std::string_view text) {
   if (holds) return;
-  std::fprintf(stderr, "%.*s: 0x%08X w=%d d=%d [%.*s]\n", static_cast<int>(what.size()),
-               what.data(), bits, w, d, static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "%s: 0x%08X w=%d d=%d [%.*s]\n", what.c_str(), bits, w, d,
+               static_cast<int>(text.size()), text.data());
   std::abort();
 }
 
@@ -37,36 +37,46 @@ std::string put_in_room(Put put, float value, int w, int d, int room) {
   return std::string(static_cast<const char*>(buffer.get()), end);
 }
 
+// One edit descriptor: its exact form, public routine, field put in place
+// and room.
+struct Descriptor {
+  const char* name;
+  void (*exact)(std::string&, float, int, int);
+  std::string (*format)(float, int, int);
+  char* (*put)(char*, float, int, int);
+  int (*room)(int, int);
+};
+
+constexpr Descriptor kDescriptors[] = {
+    {"F", common::append_fixed_exact, common::format_fixed, common::put_fixed,
+     [](int w, int d) { return common::max_fixed_length(w, d); }},
+    {"1PE", common::append_exponent_exact, common::format_exponent, common::put_exponent,
+     [](int w, int d) { return common::max_exponent_length(w, d); }},
+};
+
 void check(std::uint32_t bits, int w, int d) {
   float v = 0.0f;
   std::memcpy(&v, &bits, sizeof v);
 
-  std::string exact;
-  common::append_fixed_exact(exact, v, w, d);
-  const int fixed_room = common::max_fixed_length(w, d);
-  require(static_cast<int>(exact.size()) <= fixed_room && static_cast<int>(exact.size()) >= w,
-          "an exact F field outside its room", bits, w, d, exact);
-  require(common::format_fixed(v, w, d) == exact, "F differs from its exact form", bits, w, d,
-          exact);
-  require(put_in_room(common::put_fixed, v, w, d, fixed_room) == exact,
-          "F put differs from its exact form", bits, w, d, exact);
-
-  exact.clear();
-  common::append_exponent_exact(exact, v, w, d);
-  const int exponent_room = common::max_exponent_length(w, d);
-  require(static_cast<int>(exact.size()) <= exponent_room && static_cast<int>(exact.size()) >= w,
-          "an exact 1PE field outside its room", bits, w, d, exact);
-  require(common::format_exponent(v, w, d) == exact, "1PE differs from its exact form", bits, w, d,
-          exact);
-  require(put_in_room(common::put_exponent, v, w, d, exponent_room) == exact,
-          "1PE put differs from its exact form", bits, w, d, exact);
-  if (d >= 8 && std::isfinite(v)) {
-    float back = 0.0f;
-    require(common::read_fixed(exact, d, back) && back == v,
-            "nine significant digits do not read back", bits, w, d, exact);
+  for (const Descriptor& form : kDescriptors) {
+    std::string exact;
+    form.exact(exact, v, w, d);
+    const int room = form.room(w, d);
+    const std::string what = form.name;
+    require(static_cast<int>(exact.size()) <= room && static_cast<int>(exact.size()) >= w,
+            what + ": an exact field outside its room", bits, w, d, exact);
+    require(form.format(v, w, d) == exact, what + " differs from its exact form", bits, w, d,
+            exact);
+    require(put_in_room(form.put, v, w, d, room) == exact,
+            what + " put differs from its exact form", bits, w, d, exact);
+    if (form.put == common::put_exponent && d >= 8 && std::isfinite(v)) {
+      float back = 0.0f;
+      require(common::read_fixed(exact, d, back) && back == v,
+              "nine significant digits do not read back", bits, w, d, exact);
+    }
   }
 
-  exact.clear();
+  std::string exact;
   common::append_list_real_exact(exact, v);
   std::string list;
   common::append_list_real(list, v);
