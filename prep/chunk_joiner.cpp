@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "common/data_file.h"
-#include "common/text_lines.h"
+#include "prep/piece_records.h"
 
 namespace prep {
 
@@ -18,30 +17,16 @@ void ChunkJoiner::end_profile() {
 }
 
 void ChunkJoiner::convert_lines(const DatabaseChunk& chunk, ChunkPlace from, std::size_t to) {
-  common::TextLines lines(chunk.text.view().substr(from.offset, to - from.offset));
-  std::string_view line;
-  DatabaseRecord record;
-  while (lines.next_view(line, common::kPreprocessorLineWidth)) {
-    if (state_ == State::kBeforeFirstProfile) {
-      record = read_database_record(line);
-      if (record.code.blank()) continue;
-    } else {
-      if (!line.empty() && line[0] == '!') continue;
-      record = read_database_record(line);
-      if (record.code.length() == 0) continue;
-    }
-    if (state_ != State::kInProfile || !(record.code == sums_.code())) {
+  PieceRecords records(chunk.text.view().substr(from.offset, to - from.offset), from.line, file_);
+  bool more = records.next(state_ == State::kBeforeFirstProfile);
+  while (more) {
+    if (state_ != State::kInProfile || !(records.record().code == sums_.code())) {
       // A different code completes the profile in progress.
       end_profile();
-      sums_.start(record.code);
+      sums_.start(records.record().code);
       state_ = State::kInProfile;
     }
-    if (adds_mass(record)) {
-      const RecordFault fault = sums_.add(record.species_id, record.mass.value);
-      if (fault != RecordFault::kNone)
-        throw record_failure(fault, record.species_id, sums_, file_,
-                             from.line + lines.line_number() - 1, line);
-    }
+    more = records.sum_profile(sums_);
   }
 }
 
@@ -64,7 +49,7 @@ void ChunkJoiner::join(const DatabaseChunk& chunk) {
     return;
   }
   convert_lines(chunk, {0, chunk.first_line}, chunk.inner_begin.offset);
-  if (chunk.failure || chunk.inner_begin.offset < chunk.inner_end.offset) {
+  if (chunk.has_inner_profiles()) {
     // The first inner record's code completed the profile in progress.
     end_profile();
     output_.write_records(chunk.inner_lines.view());

@@ -1,17 +1,8 @@
 #include "prep/database_chunk.h"
 
-#include "common/data_file.h"
+#include <utility>
 
 namespace prep {
-
-bool next_profile_record(common::TextLines& lines, std::string_view& line, DatabaseRecord& record) {
-  for (;;) {
-    if (!lines.next_view(line, common::kPreprocessorLineWidth)) return false;
-    if (!line.empty() && line[0] == '!') continue;
-    record = read_database_record(line);
-    if (record.code.length() != 0) return true;
-  }
-}
 
 void convert_inner_profiles(DatabaseChunk& chunk, ProfileSums& sums, const std::string& file,
                             std::size_t lines_limit) {
@@ -22,58 +13,43 @@ void convert_inner_profiles(DatabaseChunk& chunk, ProfileSums& sums, const std::
   chunk.failure.reset();
   chunk.opens = false;
 
-  const std::string_view text = chunk.text.view();
-  common::TextLines lines(text);
-  std::string_view line;
-  DatabaseRecord record;
-  // The place of the line last read, and of the piece's end.
-  const auto here = [&] {
-    return ChunkPlace{static_cast<std::size_t>(line.data() - text.data()),
-                      chunk.first_line + lines.line_number() - 1};
-  };
-  const auto at_end = [&] {
-    chunk.inner_begin = chunk.inner_end = {text.size(), chunk.first_line + lines.line_number()};
-  };
+  PieceRecords records(chunk.text.view(), chunk.first_line, file);
+  const auto at_end = [&] { chunk.inner_begin = chunk.inner_end = records.end(); };
 
-  if (!next_profile_record(lines, line, record)) return at_end();
-  chunk.opens = !record.code.blank();
+  if (!records.next()) return at_end();
+  chunk.opens = !records.record().code.blank();
   if (!chunk.begins_profile) {
     // The leading run.
-    const Name16 leading = record.code;
+    const Name16 leading = records.record().code;
     do {
-      if (!next_profile_record(lines, line, record)) return at_end();
-    } while (record.code == leading);
+      if (!records.next()) return at_end();
+    } while (records.record().code == leading);
   }
-  chunk.inner_begin = here();
+  chunk.inner_begin = records.place();
 
-  for (;;) {
-    const ChunkPlace begin = here();
-    sums.start(record.code);
-    bool more = true;
-    do {
-      if (adds_mass(record)) {
-        const RecordFault fault = sums.add(record.species_id, record.mass.value);
-        if (fault != RecordFault::kNone) {
-          chunk.failure = record_failure(fault, record.species_id, sums, file, here().line, line);
-          return;
-        }
+  try {
+    for (;;) {
+      const ChunkPlace begin = records.place();
+      sums.start(records.record().code);
+      const bool more = records.sum_profile(sums);
+      if (!more && !chunk.ends_profile) {
+        // The last profile goes on in the next piece.
+        chunk.inner_end = begin;
+        return;
       }
-      more = next_profile_record(lines, line, record);
-    } while (more && record.code == sums.code());
-    if (!more && !chunk.ends_profile) {
-      // The last profile goes on in the next piece.
-      chunk.inner_end = begin;
-      return;
+      if (sums.write(chunk.inner_lines)) ++chunk.inner_profiles;
+      if (!more) {
+        chunk.inner_end = records.end();
+        return;
+      }
+      if (chunk.inner_lines.view().size() >= lines_limit) {
+        chunk.inner_end = records.place();
+        return;
+      }
     }
-    if (sums.write(chunk.inner_lines)) ++chunk.inner_profiles;
-    if (!more) {
-      chunk.inner_end = {text.size(), chunk.first_line + lines.line_number()};
-      return;
-    }
-    if (chunk.inner_lines.view().size() >= lines_limit) {
-      chunk.inner_end = here();
-      return;
-    }
+  } catch (RecordFailure& failure) {
+    // Thrown by the joining thread in its place in the file's order.
+    chunk.failure = std::move(failure);
   }
 }
 

@@ -47,20 +47,16 @@ void PieceReader::read_to_profile_end(DatabaseChunk& piece) {
       piece.last = piece.ends_profile = true;
       return;
     }
-    // As in a profile: "!"-led lines and lines without a code pass over.
-    if (line.empty() || line[0] != '!') {
-      record = read_database_record(line);
-      if (record.code.length() != 0) {
-        if (code_known && !(record.code == code)) {
-          held_record_.assign(line);
-          held_line_ = input_.line_number();
-          held_ = true;
-          piece.ends_profile = true;
-          return;
-        }
-        code = record.code;
-        code_known = true;
+    if (read_profile_record(line, record)) {
+      if (code_known && !(record.code == code)) {
+        held_record_.assign(line);
+        held_line_ = input_.line_number();
+        held_ = true;
+        piece.ends_profile = true;
+        return;
       }
+      code = record.code;
+      code_known = true;
     }
     piece.text.append_line(line);
   }
