@@ -136,7 +136,7 @@ class OrderedPool {
   template <class Ready>
   void wait_as_caller(std::unique_lock<std::mutex>& lock, Ready ready) {
     caller_waiting_ = true;
-    if (deliverer_waiting_ && done_in_order() > 0) deliver_turn_.notify_one();
+    if (deliverer_waiting_ && deliverer_has_turn()) deliver_turn_.notify_one();
     caller_turn_.wait(lock, ready);
     caller_waiting_ = false;
   }
@@ -146,6 +146,16 @@ class OrderedPool {
     std::size_t n = 0;
     while (delivered_ + n < submitted_ && state_[(delivered_ + n) % slots_.size()].done) ++n;
     return n;
+  }
+
+  // The delivering thread's wake rule, for every thread that may wake it and
+  // for its own wait: the next slot in order is done and an eighth of the
+  // ring is (or the caller waits, or the pool stops or has failed), or the
+  // pool stops with everything delivered.
+  bool deliverer_has_turn() const {
+    if (stop_ && delivered_ == submitted_) return true;
+    const std::size_t ready = done_in_order();
+    return ready > 0 && (caller_waiting_ || stop_ || failed_ || ready >= deliver_batch());
   }
 
   void work_on(int worker) {
@@ -172,11 +182,7 @@ class OrderedPool {
       SlotState& state = state_[seq % slots_.size()];
       state.done = true;
       state.failure = failure;
-      if (deliverer_waiting_) {
-        const std::size_t ready = done_in_order();
-        if (ready > 0 && (caller_waiting_ || stop_ || failed_ || ready >= deliver_batch()))
-          deliver_turn_.notify_one();
-      }
+      if (deliverer_waiting_ && deliverer_has_turn()) deliver_turn_.notify_one();
     }
   }
 
@@ -186,19 +192,15 @@ class OrderedPool {
   void deliver_in_order() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      SlotState* state = &state_[delivered_ % slots_.size()];
-      if (!(state->done && delivered_ < submitted_) && !(stop_ && delivered_ == submitted_)) {
+      // Once awake, it goes on while the next slot in order is done.
+      const bool next_done = delivered_ < submitted_ && state_[delivered_ % slots_.size()].done;
+      if (!next_done && !(stop_ && delivered_ == submitted_)) {
         deliverer_waiting_ = true;
-        deliver_turn_.wait(lock, [&] {
-          state = &state_[delivered_ % slots_.size()];
-          const bool ready = delivered_ < submitted_ && state->done;
-          return (ready &&
-                  (caller_waiting_ || stop_ || failed_ || done_in_order() >= deliver_batch())) ||
-                 (stop_ && delivered_ == submitted_);
-        });
+        deliver_turn_.wait(lock, [this] { return deliverer_has_turn(); });
         deliverer_waiting_ = false;
       }
       if (delivered_ == submitted_) return;  // stopped, everything delivered
+      SlotState* state = &state_[delivered_ % slots_.size()];
       Slot& slot = slots_[delivered_ % slots_.size()];
       if (!failed_) {
         std::exception_ptr failure = state->failure;
