@@ -1,8 +1,8 @@
 // Every float through the fast and the exact form of each field the programs
 // write (F9.7 and 1PE10.4 in GSPRO and compound profile files, F7.4 in the
 // CSV summary, the list form's reals on the console), compared byte for byte.
-// Not a test: all 2^32 floats of four fields take about a quarter of an hour
-// on six threads; docs/performance.md gives the figure of the last run.
+// Not a test: all 2^32 floats of four fields take about 13 minutes on six
+// threads; docs/performance.md gives the figure of the last run.
 //
 //   number_paths_check [--threads N] [--step K]
 //
