@@ -9,7 +9,6 @@
 #include "common/data_search.h"
 #include "common/list_form.h"
 #include "common/preprocessor_files.h"
-#include "prep/database_chunk.h"
 #include "prep/database_record.h"
 #include "prep/tables.h"
 #include "prep/tindrel.h"
@@ -72,12 +71,9 @@ void check_database(const std::string& path, const CompoundAssignmentTable& comp
   std::string_view line;
   while (file->next_view(line, kPreprocessorLineWidth)) {
     const std::size_t number = file->line_number();
-    // Before the first profile a line whose code is blank or begins with a
-    // blank is passed over; within the profiles a "!"-led line and a line
-    // without a code.
-    if (started && !line.empty() && line[0] == '!') continue;
-    const DatabaseRecord record = read_database_record(line);
-    if (!started ? record.code.blank() : record.code.length() == 0) continue;
+    // The lines a run passes over, before the first profile and within.
+    DatabaseRecord record;
+    if (!read_profile_record(line, record, !started)) continue;
     started = true;
     const std::string code(record.code.trimmed());
     if (code != current) {
