@@ -18,9 +18,7 @@ namespace fuzz {
 
 class ScratchDir {
  public:
-  explicit ScratchDir(const std::string& prefix)
-      : dir_(scratch_root() / (prefix + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dir_);
+  explicit ScratchDir(const std::string& prefix) : dir_(made_folder(prefix)) {
     std::filesystem::current_path(dir_);
   }
   ~ScratchDir() {
@@ -32,10 +30,17 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
  private:
-  static std::filesystem::path scratch_root() {
-    std::error_code ignored;
-    if (std::filesystem::is_directory("/dev/shm", ignored)) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
+  // In /dev/shm when a folder can be made there, else in the temporary folder.
+  static std::filesystem::path made_folder(const std::string& prefix) {
+    const std::string name = prefix + std::to_string(::getpid());
+#ifndef _WIN32
+    std::error_code failed;
+    const std::filesystem::path in_memory = std::filesystem::path("/dev/shm") / name;
+    if (std::filesystem::create_directories(in_memory, failed) && !failed) return in_memory;
+#endif
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(dir);
+    return dir;
   }
   std::filesystem::path dir_;
 };
