@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kBlank = ' ';
 constexpr char kTab = '\t';
-constexpr char kComma = ',';
 constexpr char kNumberSign = '#';
 constexpr int kIntegerWidth = 16;  // I16
 constexpr int kRealWidth = 50;     // F50.0
@@ -106,11 +105,7 @@ FieldNumber<T> convert_or_zero(std::string_view text, T (*convert)(std::string_v
   return {error == 0 ? value : T{}, error};
 }
 
-constexpr DelimiterSet kCommaOnly{{','}, 1};
-
-bool comma_only(const DelimiterSet& delimiters) {
-  return delimiters.count == 1 && delimiters.chars[0] == kComma;
-}
+constexpr std::string_view kCommaOnly = ",";
 
 }  // namespace
 
@@ -151,51 +146,22 @@ bool Fields::scan_plain(int scan_length) {
   return true;
 }
 
-bool DelimiterSet::contains(char c) const {
-  for (int j = 0; j < count; ++j) {
-    if (chars[static_cast<std::size_t>(j)] == c) return true;
-  }
-  return false;
-}
-
-Fields FieldScanner::parse0(int mode, std::string_view line, int length) {
-  if (length < 0) return {};
-
-  if (mode == -1 || mode == -2) {
-    first_call_ = false;
-    if (mode == -2) {
-      delimiters_.count = std::min(length, kMaxDelimiters - 1) + 1;
-      delimiters_.chars[0] = kComma;
-      if (length == 0) return {};
-      for (int j = 1; j < delimiters_.count; ++j)
-        delimiters_.chars[static_cast<std::size_t>(j)] = column(line, j);
-    } else {
-      // A zero length leaves the set as it is (empty before any other call).
-      if (length == 0) return {};
-      delimiters_.count = std::min(length, kMaxDelimiters);
-      for (int j = 0; j < delimiters_.count; ++j)
-        delimiters_.chars[static_cast<std::size_t>(j)] = column(line, j + 1);
-    }
-    return {};
-  }
-
-  if (first_call_ || mode == -3) {
-    first_call_ = false;
-    delimiters_ = kCommaOnly;
-    if (mode == -3) return {};
-  }
-
-  // Zero and modes below -3 are not actions.
-  if (mode < 1) return {};
-  return scan_fields(line, mode, length, delimiters_);
-}
-
 Fields scan_fields(std::string_view line, int max_fields, int length) {
-  return scan_fields(line, max_fields, length, kCommaOnly);
+  Fields f;
+  if (length < 0) return f;
+  max_fields = std::min(max_fields, kMaxFields);
+  f.line_ = line;
+  f.max_fields_ = max_fields;
+  f.line_length_ = length;
+  const int scan_length = std::min(length, kMaxScanColumns);
+  if (!f.scan_plain(scan_length))
+    return scan_fields_column_by_column(line, max_fields, length, kCommaOnly);
+  for (int s = f.count_; s < max_fields; ++s) f.set(s, scan_length, scan_length, scan_length);
+  return f;
 }
 
-Fields scan_fields(std::string_view line, int max_fields, int length,
-                   const DelimiterSet& delimiters) {
+Fields scan_fields_column_by_column(std::string_view line, int max_fields, int length,
+                                    std::string_view delimiters) {
   Fields f;
   if (length < 0) return f;
   max_fields = std::min(max_fields, kMaxFields);
@@ -204,11 +170,6 @@ Fields scan_fields(std::string_view line, int max_fields, int length,
   f.line_length_ = length;
   const int scan_length = std::min(length, kMaxScanColumns);
   int& count = f.count_;
-
-  if (comma_only(delimiters) && f.scan_plain(scan_length)) {
-    for (int s = count; s < max_fields; ++s) f.set(s, scan_length, scan_length, scan_length);
-    return f;
-  }
 
   // open: the last field may still grow; in_word: the previous column belonged
   // to a field's text.
@@ -230,7 +191,7 @@ Fields scan_fields(std::string_view line, int max_fields, int length,
       continue;
     }
 
-    if (delimiters.contains(c)) {
+    if (delimiters.find(c) != std::string_view::npos) {
       // A delimiter before any text closes an empty field 1.
       if (count == 0) {
         f.set(0, i, scan_length, scan_length);

@@ -5,8 +5,9 @@
 // outlive it.
 //
 // Both programs scan with the default delimiter set (the comma alone) through
-// scan_fields(). FieldScanner keeps a delimiter set of its own and follows
-// the delimiter modes of parse0.
+// scan_fields(). The column-by-column scan it falls back on takes any set of
+// delimiters; tests/field_scanner.h drives it with sets of its own (the
+// delimiter modes of parse0, which no program uses).
 //
 // Lines are 1-based column sequences. Columns beyond the end of the
 // string_view passed as the line read as blanks, so callers may pass the
@@ -27,7 +28,6 @@
 namespace common {
 
 inline constexpr int kMaxFields = 26;
-inline constexpr int kMaxDelimiters = 8;
 inline constexpr int kMaxScanColumns = 250;
 
 // A number read from a field, with its error flag (0 ok, 1 failure).
@@ -35,13 +35,6 @@ template <typename T>
 struct FieldNumber {
   T value;
   int error;
-};
-
-// The active delimiters of a scan.
-struct DelimiterSet {
-  std::array<char, kMaxDelimiters> chars{};
-  int count = 0;
-  bool contains(char c) const;
 };
 
 // The fields of one scanned line. Field numbers k are 1-based.
@@ -86,8 +79,9 @@ class Fields {
   FieldNumber<float> real_or(int k, float fallback) const;
 
  private:
-  friend Fields scan_fields(std::string_view line, int max_fields, int length,
-                            const DelimiterSet& delimiters);
+  friend Fields scan_fields(std::string_view line, int max_fields, int length);
+  friend Fields scan_fields_column_by_column(std::string_view line, int max_fields, int length,
+                                             std::string_view delimiters);
   bool found(int k) const { return k >= 1 && k <= count_; }
   bool scan_plain(int scan_length);
   void set(int index, int rest, int first, int last) {
@@ -109,11 +103,16 @@ class Fields {
 };
 
 // Scans the first `length` columns of line (at most 250) into at most
-// `max_fields` fields (26 if larger), with the comma as the only delimiter or
-// the given set. A negative length scans nothing: no field is found.
+// `max_fields` fields (26 if larger), with the comma as the only delimiter.
+// A negative length scans nothing: no field is found.
 Fields scan_fields(std::string_view line, int max_fields, int length);
-Fields scan_fields(std::string_view line, int max_fields, int length,
-                   const DelimiterSet& delimiters);
+
+// The scan that follows the rules column by column, with the given
+// delimiters (the comma alone for the programs): scan_fields takes it for
+// the lines that hold more than words, blanks and tabs, and gives the same
+// fields as it on every line.
+Fields scan_fields_column_by_column(std::string_view line, int max_fields, int length,
+                                    std::string_view delimiters);
 
 // What a character is to a scan with the comma as the only delimiter: a
 // separator (blank, tab), a character that brings in the general scan's
@@ -210,22 +209,6 @@ int scan_plain_words(std::string_view line, int length, std::span<std::string_vi
 
 // A field's text read as Fields::real reads it.
 FieldNumber<float> real_of(std::string_view text);
-
-// A field scanner with its own delimiter set, which starts empty and gets the
-// comma at the first call that is a scan or mode -3.
-class FieldScanner {
- public:
-  // mode > 0: scan_fields(line, mode, length) with this scanner's set. -1: the
-  // first `length` characters of line become the delimiter set; -2: a comma
-  // followed by them; -3: the comma alone. A negative length does nothing.
-  // Other modes (0, below -3) only settle the first-call set. Modes other
-  // than scans return no fields.
-  Fields parse0(int mode, std::string_view line, int length);
-
- private:
-  DelimiterSet delimiters_;
-  bool first_call_ = true;
-};
 
 // Convert the first `length` characters of text (I16 / F50.0 rules); the
 // error flag is 0 on success, 1 on failure (the result is then 0).

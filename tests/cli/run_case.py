@@ -74,6 +74,7 @@ import json
 import os
 import shlex
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -110,10 +111,14 @@ def copy_tree(src, dst):
 
 
 def snapshot(top):
+    """The regular files under top and their bytes (a named pipe that a case
+    leaves behind is not read: opening it would wait for a writer)."""
     found = {}
     for root, _, files in os.walk(top):
         for name in files:
             p = os.path.join(root, name)
+            if not stat.S_ISREG(os.lstat(p).st_mode) and not os.path.isfile(p):
+                continue
             with open(p, "rb") as f:
                 found[os.path.relpath(p, top)] = f.read()
     return found

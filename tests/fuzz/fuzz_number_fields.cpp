@@ -12,6 +12,7 @@
 #include "common/number_format.h"
 #include "common/number_read.h"
 #include "common/stsubs.h"
+#include "tests/field_scanner.h"
 
 namespace {
 

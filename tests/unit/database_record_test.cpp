@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/data_file.h"
+#include "tests/field_scanner.h"
 
 namespace prep {
 namespace {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/field_scanner.h"
+
 namespace common {
 namespace {
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/field_scanner.h"
+
 namespace common {
 namespace {
 
