@@ -10,6 +10,7 @@
 #include "common/data_file.h"
 #include "common/ordered_pool.h"
 #include "common/profile_file.h"
+#include "common/thread_counts.h"
 
 namespace assign {
 namespace {
@@ -117,12 +118,12 @@ void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor&
   const auto primary = common::LineReader::open(path);
   if (!primary) return;
   const std::uint64_t size = primary->size();
-  const int workers = shape.workers > 0 ? shape.workers : common::pool_workers();
+  const int workers = shape.workers > 0 ? shape.workers : std::max(common::pool_workers(), 1);
   const std::uint64_t piece_size =
       shape.piece != 0
           ? shape.piece
           : std::max<std::uint64_t>(1024 * 1024, size / (4 * static_cast<std::uint64_t>(workers)));
-  if (emc || size < 4 * piece_size || common::available_cores() < 2) {
+  if (emc || size < 4 * piece_size || common::run_thread_counts().threads < 2) {
     scan_named_files(*primary, emc, visit);
     return;
   }

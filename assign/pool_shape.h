@@ -25,7 +25,7 @@ struct PoolShape {
   std::uint64_t start_at_bytes = 1024 * 1024;
   // A primary input of at least this many bytes is read ahead for the files
   // it names on a thread of its own, with read_ahead_workers workers (-1:
-  // read_ahead_workers_apart(); 0: never), while the tables load and the
+  // common::ThreadCounts::read_ahead_workers; 0: never), while the tables load and the
   // first profiles are assigned (NamedFilesCheck).
   std::uint64_t read_ahead_apart_from = 1024 * 1024;
   int read_ahead_workers = -1;

@@ -1,5 +1,7 @@
 #include "assign/profile_pool.h"
 
+#include "common/thread_counts.h"
+
 namespace assign {
 
 // A worker's own assigner, whose profile lines, rows and messages go into
@@ -53,6 +55,7 @@ bool ProfilePool::take_next(const common::LineReader& in) {
   if (++profiles_seen_ <= shape_.profiles_before && in.size() < shape_.start_at_bytes) return false;
   tried_ = true;
   const int workers = shape_.workers > 0 ? shape_.workers : common::pool_workers();
+  if (workers <= 0) return false;  // a run on one thread
   for (int w = 0; w < workers; ++w)
     workers_.push_back(std::make_unique<Worker>(tables_, mixtures_, mech_id_));
   // Two jobs for each worker, one being filled and one being written: the

@@ -23,6 +23,7 @@
 #include "common/program_info.h"
 #include "common/record_layout.h"
 #include "common/run_end.h"
+#include "common/thread_counts.h"
 
 namespace assign {
 namespace {
@@ -82,10 +83,11 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   // The read-ahead of InFile for the files it names: where cores are left
   // for it, on a thread of its own, beside what follows until the run first
   // writes.
-  NamedFilesCheck named_files(
-      a.in_file, a.outputs, files.inputs,
-      shape.read_ahead_workers >= 0 ? shape.read_ahead_workers : read_ahead_workers_apart(),
-      shape.read_ahead_apart_from);
+  NamedFilesCheck named_files(a.in_file, a.outputs, files.inputs,
+                              shape.read_ahead_workers >= 0
+                                  ? shape.read_ahead_workers
+                                  : common::run_thread_counts().read_ahead_workers,
+                              shape.read_ahead_apart_from);
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
   MechanismTables tables = load_mechanism_tables(mechanism.model_species, mechanism.assignments,
                                                  a.mech_id.trimmed(), console);

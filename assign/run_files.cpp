@@ -49,12 +49,6 @@ struct Stopped {};
 
 }  // namespace
 
-int read_ahead_workers_apart() {
-  const int pool = common::pool_workers();
-  const int spare = common::available_cores() - pool - 2;
-  return spare >= 2 ? std::min(pool / 2, spare) : 0;
-}
-
 NamedFilesCheck::NamedFilesCheck(std::string in_file, const OutputNames& outputs,
                                  const common::FileSet& inputs, int apart_workers,
                                  std::uint64_t apart_from_bytes)

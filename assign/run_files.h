@@ -36,13 +36,6 @@ struct RunFiles {
 void check_outputs_are_not_inputs(const OutputNames& outputs, const common::FileSet& inputs,
                                   common::Console& console);
 
-// Workers for a read-ahead beside the run's pool: only where the machine has
-// cores the pool leaves idle (at least two beyond its workers and the main
-// and delivering threads), at most half as many as the pool has; 0
-// elsewhere, where the two would crowd each other's cores and the run was
-// slower.
-int read_ahead_workers_apart();
-
 // The read-ahead of InFile. With `apart_workers` (> 0) and an InFile of at
 // least `apart_from_bytes`, it begins at once on a thread of its own (in
 // pieces on `apart_workers` workers) while the run loads its tables and its

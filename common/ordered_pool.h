@@ -34,13 +34,6 @@
 
 namespace common {
 
-// Worker threads for a run's pool: one per core the process may use, at
-// least two (the main and delivering threads are often idle) and at most
-// eight (past which the delivering thread's writing is the limit).
-inline int pool_workers() {
-  return std::clamp(available_cores(), 2, 8);
-}
-
 template <class Slot>
 class OrderedPool {
  public:

@@ -23,6 +23,7 @@
 #include "common/line_io.h"
 #include "common/ordered_pool.h"
 #include "common/progress.h"
+#include "common/thread_counts.h"
 #include "prep/profile_sums.h"
 #include "prep/tables.h"
 
@@ -34,9 +35,9 @@ class PieceReader;
 
 // How a conversion shares its work: the bytes of records in each piece and
 // the worker threads of a file of more than one piece (none: every piece
-// on the calling thread). Pieces of 64 KB keep the pieces in flight (with
-// their lines, about four times as many bytes) to a few megabytes, and
-// their boundaries cost little: most end where a profile ends.
+// on the calling thread; so a run on one thread, QUORVEL_THREADS=1). Pieces of 64 KB keep the
+// pieces in flight (with their lines, about four times as many bytes) to a few megabytes, and their
+// boundaries cost little: most end where a profile ends.
 struct ConversionThreads {
   std::size_t piece_bytes = std::size_t{1} << 16;
   int workers = common::pool_workers();
