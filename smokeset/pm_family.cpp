@@ -175,7 +175,7 @@ class PmFamily final : public Family {
     std::string empty;
     std::size_t empties = 0;
     for (const Profile& p : profiles_) {
-      const ModelSpeciesValues values = speciate_profile(p, tables, work);
+      const ModelSpeciesValues values = speciated(p, tables, work, messages);
       for (const ModelSpeciesValue& v : values) {
         files.gspro.line(p.code, pollutant, v.name, v.fraction, 1.0, v.fraction);
       }
@@ -193,6 +193,18 @@ class PmFamily final : public Family {
   }
 
  private:
+  // A profile the data make impossible to speciate ends the run as an input
+  // that cannot be used (the files being written are then removed).
+  static ModelSpeciesValues speciated(const Profile& p, const RunTables& tables,
+                                      SpeciesWeights& work, const speciate::Messages& messages) {
+    try {
+      return speciate_profile(p, tables, work);
+    } catch (const ProfileError& e) {
+      messages.line(e.what());
+      throw common::RunEnd{common::ExitStatus::kInputFailure};
+    }
+  }
+
   NcomRule ncom_rule_;
   Settings settings_;
   PmData data_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace smokeset::pm {
@@ -482,7 +483,14 @@ ModelSpeciesValues speciate_profile(const Profile& profile, const RunTables& tab
   residual_species(values, profile, tables);
   integrate_without_toxics(values, tables);
   camx_primary_organic_aerosol(values, tables);
-  return finish_profile(values);
+  ModelSpeciesValues lines = finish_profile(values);
+  for (const ModelSpeciesValue& v : lines) {
+    if (!std::isfinite(v.fraction)) {
+      throw ProfileError("profile " + profile.code + ": " + v.name +
+                         " is not a finite number (weights or table values out of range)");
+    }
+  }
+  return lines;
 }
 
 }  // namespace smokeset::pm

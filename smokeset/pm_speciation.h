@@ -163,7 +163,8 @@ struct ModelSpeciesValue {
 using ModelSpeciesValues = std::vector<ModelSpeciesValue>;
 
 // Raised for a profile the method cannot speciate: its sector has no row in
-// the volatility table, or a PM-CR1 profile has no OM/OC ratio. The message
+// the volatility table, a PM-CR1 profile has no OM/OC ratio, or its weights
+// and the tables give a figure beyond the range of numbers. The message
 // names the profile and what it lacks.
 struct ProfileError : std::runtime_error {
   using std::runtime_error::runtime_error;
