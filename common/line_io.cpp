@@ -154,7 +154,7 @@ const std::string kStandardOutput = "standard output";
 // 0, or the errno value of a write that failed.
 int write_or_error(std::FILE* f, std::string_view bytes, const std::string& path) {
   if (bytes.empty()) return 0;
-  if (const int fault = output_fault(OutputStep::kWrite, path); fault != 0) return fault;
+  if (const int fault = io_fault(IoStep::kWrite, path); fault != 0) return fault;
   return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : errno;
 }
 
@@ -203,7 +203,13 @@ LineReader::~LineReader() {
 }
 
 std::size_t LineReader::read_bytes(char* to, std::size_t n) {
-  if (file_ != nullptr) return std::fread(to, 1, n, file_);
+  if (file_ != nullptr) {
+    if (const int fault = io_fault(IoStep::kRead, path_); fault != 0) {
+      read_fault_ = errno = fault;
+      return 0;
+    }
+    return std::fread(to, 1, n, file_);
+  }
   n = std::min(n, text_.size());
   if (n > 0) std::memcpy(to, text_.data(), n);
   text_.remove_prefix(n);
@@ -568,7 +574,7 @@ void RecordWriter::close() {
   // reported again here.
   if (failed_ == 0) failed_ = write_or_error(f, block_.view(), path_);
   block_.clear();
-  int closed = output_fault(OutputStep::kClose, path_);
+  int closed = io_fault(IoStep::kClose, path_);
   if (std::fclose(f) != 0 && closed == 0) closed = errno;
   const std::string temporary = temporary_;
   const int renamed = take_name();
@@ -604,7 +610,7 @@ void StdConsole::clear_status() {
 
 void StdConsole::out(std::string_view record) {
   clear_status();
-  if (const int fault = output_fault(OutputStep::kWrite, kStandardOutput); fault != 0)
+  if (const int fault = io_fault(IoStep::kWrite, kStandardOutput); fault != 0)
     return note_error(fault);
   if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() ||
       std::fwrite("\r\n", 1, 2, stdout) != 2)
@@ -616,7 +622,7 @@ void StdConsole::note_error(int error) {
 }
 
 void StdConsole::flush_standard_output() {
-  if (const int fault = output_fault(OutputStep::kFlush, kStandardOutput); fault != 0)
+  if (const int fault = io_fault(IoStep::kFlush, kStandardOutput); fault != 0)
     return note_error(fault);
   if (std::fflush(stdout) != 0) note_error(errno);
 }

@@ -112,7 +112,10 @@ class LineReader {
   bool fill();
   // Reads up to n bytes of the file (or of the text) to `to`; 0 at its end.
   std::size_t read_bytes(char* to, std::size_t n);
-  bool read_failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
+  bool read_failed() const {
+    return read_fault_ != 0 || (file_ != nullptr && std::ferror(file_) != 0);
+  }
+  int read_fault_ = 0;  // the errno value a test's fault gave a read
   // Moves the unread bytes to the front of the buffer and reads more after
   // them; false at the end of the file.
   bool refill_keeping_line();

@@ -23,21 +23,22 @@
 
 namespace common {
 
-// A test's stand-in for the system's output failures (a full disk, a device
-// that fails): asked before every write, flush, rename and close of an output
-// file or of standard output (the record writer, the console, and on POSIX
-// systems replace_file), it gives 0 to let the step go on, or the errno value
-// the step fails with. Only tests set one; unset, each step costs a test of a
+// A test's stand-in for the system's input and output failures (a full disk,
+// a device that fails): asked before every read of an input file and every
+// write, flush, rename and close of an output file or of standard output (the
+// line reader, the record writer, the console, and on POSIX systems
+// replace_file), it gives 0 to let the step go on, or the errno value the
+// step fails with. Only tests set one; unset, each step costs a test of a
 // pointer.
-enum class OutputStep { kWrite, kFlush, kRename, kClose };
-using OutputFault = int (*)(OutputStep step, const std::string& file);
-inline OutputFault output_fault_set = nullptr;
-inline void set_output_fault(OutputFault fault) {
-  output_fault_set = fault;
+enum class IoStep { kRead, kWrite, kFlush, kRename, kClose };
+using IoFault = int (*)(IoStep step, const std::string& file);
+inline IoFault io_fault_set = nullptr;
+inline void set_io_fault(IoFault fault) {
+  io_fault_set = fault;
 }
 // 0, or the errno value the fault set gives the step.
-inline int output_fault(OutputStep step, const std::string& file) {
-  return output_fault_set == nullptr ? 0 : output_fault_set(step, file);
+inline int io_fault(IoStep step, const std::string& file) {
+  return io_fault_set == nullptr ? 0 : io_fault_set(step, file);
 }
 
 // The place of the first byte of `name` that no file name can hold on this

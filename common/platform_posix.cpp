@@ -56,7 +56,7 @@ int remove_file(const std::string& path) {
 
 int replace_file(const std::string& from, const std::string& to) {
   if (refused(from) || refused(to)) return EINVAL;
-  if (const int fault = output_fault(OutputStep::kRename, to); fault != 0) return fault;
+  if (const int fault = io_fault(IoStep::kRename, to); fault != 0) return fault;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 

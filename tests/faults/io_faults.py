@@ -1,25 +1,27 @@
 #!/usr/bin/env python3
-"""Fails every output step of small runs, one at a time, and checks each end.
+"""Fails every input and output step of small runs, one at a time, and checks
+each end.
 
-    output_faults.py FAULT_BIN_DIR EXAMPLES_DIR
+    io_faults.py FAULT_BIN_DIR EXAMPLES_DIR
 
 FAULT_BIN_DIR holds the fault builds of Quorvel and Tindrel (fault_main.cpp).
-Each run below is first made whole, with its steps (every write, flush,
-rename and close of an output file or of standard output) listed; then, for
-each step n, it is made again with step n failing ("No space left on
+Each run below is first made whole, with its steps (every read of an input
+file, every write, flush, rename and close of an output file or of standard
+output) listed; then, for each step n, it is made again with step n failing
+(a read with "Input/output error", the others with "No space left on
 device"), once alone and once with every step after it failing too, as on a
-full disk. The hand-over run fails the steps of Quorvel and, apart, those of
-the Tindrel it starts. Every such run must end:
+failed disk. The hand-over run fails the steps of Quorvel and, apart, those
+of the Tindrel it starts. Every such run must end:
   - with status 2 and, on standard error, the diagnostic of the program whose
     step failed ("<program>: cannot <write|close|...> <file>: <reason>") and
     nothing else;
   - with every input as it was, and no file but the outputs (a file written
     under a temporary name stays only where renaming it failed);
-  - after a failed step of an output file: without the closing lines on the
-    console, and with each output holding the beginning of what the whole
-    run wrote and nothing else (no bytes after a failed write); an output
-    is whole only where no write of it failed (its close did, or another
-    file's step);
+  - after a failed read or a failed step of an output file: without the
+    closing lines on the console, and with each output holding the
+    beginning of what the whole run wrote and nothing else (no bytes after
+    a failed write); an output is whole only where no write of it failed
+    (its close did, or another file's step, or a read);
   - where the pre-processor of the hand-over failed: with "Error running
     Tindrel with" on the console (the assigner reads what it wrote and goes
     on, as its manual says), and status 2;
@@ -28,6 +30,7 @@ Prints one line per run that fails its checks, the runs that left an output
 whole although they failed, and a count; exit status 1 when any run fails
 its checks.
 """
+import errno
 import os
 import re
 import shutil
@@ -35,9 +38,9 @@ import subprocess
 import sys
 import tempfile
 
-REASON = os.strerror(28)  # ENOSPC
+REASONS = "|".join(re.escape(os.strerror(e)) for e in (errno.EIO, errno.ENOSPC))
 CLOSING = re.compile(rb"^ (Files = .* output\.|Profiles output =)", re.M)
-DIAGNOSTIC = re.compile(r"^(Quorvel|Tindrel): cannot [a-z ]+ (.*): %s\r$" % re.escape(REASON))
+DIAGNOSTIC = re.compile(r"^(Quorvel|Tindrel): cannot [a-z ]+ (.*): (%s)\r$" % REASONS)
 
 
 def snapshot(folder):
@@ -62,7 +65,7 @@ class Run:
         self.outputs = outputs  # the files the whole run writes
 
     def run(self, bin_dir, env_extra):
-        work = tempfile.mkdtemp(prefix="output_faults_")
+        work = tempfile.mkdtemp(prefix="io_faults_")
         try:
             for folder in self.folders:
                 for name in os.listdir(folder):
@@ -72,7 +75,7 @@ class Run:
                     f.write(data)
             before = snapshot(work)
             steps_file = os.path.join(tempfile.gettempdir(), os.path.basename(work) + ".steps")
-            env = dict(os.environ, QT_OUTPUT_STEPS=steps_file, **env_extra)
+            env = dict(os.environ, QT_IO_STEPS=steps_file, **env_extra)
             done = subprocess.run([os.path.join(bin_dir, self.program)] + self.args, cwd=work,
                                   env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, timeout=60)
@@ -207,7 +210,7 @@ def main():
             for n, failing in enumerate(own, start=1):
                 for after in (False, True):
                     fault = "%d%s" % (n, "+" if after else "")
-                    result = run.run(bin_dir, {"QT_OUTPUT_FAULT_" + program: fault})
+                    result = run.run(bin_dir, {"QT_IO_FAULT_" + program: fault})
                     problems, left_whole = check(run, whole, own, n, after, result)
                     checked += 1
                     if left_whole:
@@ -223,7 +226,7 @@ def main():
                                       ", ".join("%s %d" % (p, sum(1 for s in steps if s[0] == p))
                                                 for p in sorted({s[0] for s in steps}))))
     if whole_after_failure:
-        print("outputs left whole by a run that failed (a failed close, or a failure of "
+        print("outputs left whole by a run that failed (a failed close, read, or step of "
               "another file):")
         for line in whole_after_failure:
             print("  " + line)
