@@ -161,6 +161,9 @@ int write_or_error(std::FILE* f, std::string_view bytes, const std::string& path
 }  // namespace
 
 std::uint64_t size_for_reading(const std::string& path) {
+  // Only a plain file is opened: opening a named pipe would take the place of
+  // the run's own reading, whose writer would then find no reader.
+  if (!is_regular_file(path)) return 0;
   std::uint64_t size = 0;
   std::FILE* f = open_for_reading(path, &size);
   if (f == nullptr) return 0;

@@ -49,7 +49,7 @@ std::string shown_text(std::string_view text);
 
 // The size of the plain file `path` as LineReader::open finds it (names
 // taken as the rest of the run takes them), without reading any of it; 0
-// when it cannot be opened or is not a plain file.
+// when it cannot be opened or is not a plain file (which is not opened).
 std::uint64_t size_for_reading(const std::string& path);
 
 class LineReader {
