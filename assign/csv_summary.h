@@ -22,22 +22,15 @@ class CsvSummary {
   CsvSummary(std::unique_ptr<common::RecordWriter> file, std::string_view mech_id,
              std::string_view in_file, std::string_view gspro_name);
 
-  // A finished profile: name and Msg field, seven figures, two counts.
-  void write_profile_row(const ProfileFigures& p) {
-    file_->write(profile_row(p));
-    ++profiles_output_;
-  }
+  // A finished profile's row: name and Msg field, seven figures, two counts.
   static std::string profile_row(const ProfileFigures& p);
-  // Rows made elsewhere, each ended by CR LF, `profile_rows` of them
-  // profile rows.
+  // Rows made by profile_row and error_row (ProfileLines), each ended by CR
+  // LF, `profile_rows` of them profile rows.
   void write_rows(std::string_view rows, int profile_rows) {
     file_->write_records(rows);
     profiles_output_ += profile_rows;
   }
   // "name,Error", "name,Not found: compound", "name,No mass".
-  void write_error_row(std::string_view profile_name, std::string_view what) {
-    file_->write(error_row(profile_name, what));
-  }
   static std::string error_row(std::string_view profile_name, std::string_view what);
   // Notes [a] to [d], as far as the mixtures call for them.
   void write_notes(const Mixtures& mixtures);

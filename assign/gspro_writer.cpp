@@ -79,8 +79,6 @@ int put_gspro_lines(const ProfileFigures& p, const ModelSpeciesTable& species, R
 }
 
 template int put_gspro_lines(const ProfileFigures&, const ModelSpeciesTable&,
-                             common::RecordWriter&);
-template int put_gspro_lines(const ProfileFigures&, const ModelSpeciesTable&,
                              common::RecordBuffer&);
 
 }  // namespace assign

@@ -14,7 +14,7 @@
 namespace assign {
 
 // The GSPRO lines of a finished profile, built in place in `out` (a
-// RecordWriter, or a RecordBuffer for a writer to take later): its species
+// RecordBuffer, for the writer to take): its species
 // list, then the inert (NROG) and non-volatile (NVOL) lines when nonzero, the
 // unassigned (NOASN) and unknown (UNKN) lines when positive. Returns the
 // number of lines.
@@ -31,11 +31,7 @@ class GsproWriter {
   // memory).
   explicit GsproWriter(std::unique_ptr<common::RecordWriter> file) : file_(std::move(file)) {}
 
-  // Writes the lines of a finished profile; returns the number of lines.
-  int write_profile(const ProfileFigures& p, const ModelSpeciesTable& species) {
-    return put_gspro_lines(p, species, *file_);
-  }
-  // Lines built elsewhere (put_gspro_lines into a RecordBuffer).
+  // Lines built by put_gspro_lines (ProfileLines).
   void write_lines(std::string_view lines) { file_->write_records(lines); }
   void close() { file_->close(); }
 

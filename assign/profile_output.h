@@ -1,7 +1,7 @@
-// The GSPRO lines and CSV row of each profile assigned on the run's main
-// thread, written at once. (Profiles handed to the pool are written by its
-// delivering thread; the main thread settles the pool before it assigns a
-// profile itself, so the files take the profiles in the order read.)
+// The profiles assigned on the run's main thread, each written at once as
+// it ends. (Profiles handed to the pool are written by its delivering
+// thread; the main thread settles the pool before it assigns a profile
+// itself, so the files take the profiles in the order read.)
 #pragma once
 
 #include <string_view>
@@ -9,6 +9,7 @@
 #include "assign/model_species.h"
 #include "assign/profile.h"
 #include "assign/profile_assigner.h"
+#include "assign/profile_lines.h"
 #include "assign/run_outputs.h"
 
 namespace assign {
@@ -16,21 +17,25 @@ namespace assign {
 class ProfileOutput : public ProfileSink {
  public:
   ProfileOutput(RunOutputs& outputs, const ModelSpeciesTable& species)
-      : outputs_(outputs), species_(species) {}
+      : outputs_(outputs), sink_(species) {
+    sink_.lines = &lines_;
+  }
 
   void write_profile(ProfileFigures& p) override {
-    outputs_.create();
-    p.asns = outputs_.gspro().write_profile(p, species_);
-    outputs_.csv().write_profile_row(p);
+    lines_.clear();
+    sink_.write_profile(p);
+    outputs_.write(lines_);
   }
   void write_row(std::string_view profile_name, std::string_view what) override {
-    outputs_.create();
-    outputs_.csv().write_error_row(profile_name, what);
+    lines_.clear();
+    sink_.write_row(profile_name, what);
+    outputs_.write(lines_);
   }
 
  private:
   RunOutputs& outputs_;
-  const ModelSpeciesTable& species_;
+  ProfileLines lines_;
+  ProfileLinesSink sink_;
 };
 
 }  // namespace assign

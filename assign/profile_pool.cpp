@@ -7,19 +7,6 @@ namespace assign {
 // A worker's own assigner, whose profile lines, rows and messages go into
 // the job it works on.
 struct ProfilePool::Worker {
-  struct JobSink : ProfileSink {
-    explicit JobSink(const ModelSpeciesTable& model_species) : species(model_species) {}
-    void write_profile(ProfileFigures& p) override {
-      p.asns = put_gspro_lines(p, species, job->gspro);
-      job->csv.write(CsvSummary::profile_row(p));
-      ++job->profile_rows;
-    }
-    void write_row(std::string_view profile_name, std::string_view what) override {
-      job->csv.write(CsvSummary::error_row(profile_name, what));
-    }
-    const ModelSpeciesTable& species;
-    ProfileJob* job = nullptr;
-  };
   struct JobConsole : common::Console {
     void out(std::string_view record) override { job->console.out(record); }
     void err(std::string_view record) override { job->console.err(record); }
@@ -30,7 +17,7 @@ struct ProfilePool::Worker {
       : sink(tables.model_species),
         assigner(tables, mixtures, mech_id, sink, console, ProfileAssigner::Mixing::kSharesOnly) {}
 
-  JobSink sink;
+  ProfileLinesSink sink;
   JobConsole console;
   ProfileAssigner assigner;
   common::CompoundLine line;
@@ -120,15 +107,13 @@ void ProfilePool::work(ProfileJob& job, int worker) {
   Worker& w = *workers_[static_cast<std::size_t>(worker)];
   // GSPRO lines: several times the input, as each compound line usually
   // yields a few.
-  job.gspro.reserve(4 * shape_.job_bytes);
-  job.csv.reserve(shape_.job_profiles * 128);
-  job.gspro.clear();
-  job.csv.clear();
+  job.out.gspro.reserve(4 * shape_.job_bytes);
+  job.out.csv.reserve(shape_.job_profiles * 128);
+  job.out.clear();
   job.console.clear();
-  job.profile_rows = 0;
   job.unknown_uses = 0;
   job.end.reset();
-  w.sink.job = &job;
+  w.sink.lines = &job.out;
   w.console.job = &job;
   std::size_t start = 0;
   for (std::size_t i = 0; i < job.count; ++i) {
@@ -157,8 +142,7 @@ void ProfilePool::deliver(ProfileJob& job) {
   // The first job may be done before the run may write (see RunOutputs).
   outputs_.create();
   job.console.replay(console_);
-  if (!job.gspro.empty()) outputs_.gspro().write_lines(job.gspro.view());
-  if (!job.csv.empty()) outputs_.csv().write_rows(job.csv.view(), job.profile_rows);
+  outputs_.write(job.out);
   mixtures_.count_unknown_uses(job.unknown_uses);
   if (job.end) throw *job.end;
 }

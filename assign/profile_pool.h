@@ -26,6 +26,7 @@
 #include "assign/mixtures.h"
 #include "assign/pool_shape.h"
 #include "assign/profile_assigner.h"
+#include "assign/profile_lines.h"
 #include "assign/run_outputs.h"
 #include "common/console_records.h"
 #include "common/line_io.h"
@@ -74,9 +75,7 @@ struct ProfileJob {
   std::size_t count = 0;
   common::TextBuffer lines;  // each profile's lines, up to its separator line or file end
   // Made by a worker, profile after profile, up to the first data error.
-  common::RecordBuffer gspro;
-  common::RecordBuffer csv;
-  int profile_rows = 0;  // profile rows among the CSV rows
+  ProfileLines out;
   int unknown_uses = 0;  // profiles whose unknown mass the unknown-mass mixture took
   common::RecordedConsole console;
   std::optional<common::RunEnd> end;  // the data error that ends the run

@@ -16,6 +16,7 @@
 
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
+#include "assign/profile_lines.h"
 #include "common/platform.h"
 
 namespace assign {
@@ -41,6 +42,14 @@ class RunOutputs {
       }
     }
     if (failure_) std::rethrow_exception(failure_);
+  }
+
+  // Writes what profiles added (creating the files first, if that was not
+  // done): on the main thread, or on the pool's delivering thread.
+  void write(const ProfileLines& lines) {
+    create();
+    if (!lines.gspro.empty()) gspro_file->write_lines(lines.gspro.view());
+    if (!lines.csv.empty()) csv_file->write_rows(lines.csv.view(), lines.profile_rows);
   }
 
   // The files, once created.
