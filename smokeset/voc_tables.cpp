@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "common/line_io.h"
 #include "common/run_end.h"
 #include "speciate/tables.h"
 
@@ -76,34 +77,53 @@ void load_profiles(const std::string& dir, VocTables& t, SpeciesIndex& index,
       t.profiles.push_back(Profile{v[0], 0, 0});
     }
   }
-  // The weights, gathered by profile (a profile's rows need not be together).
-  struct Row {
-    std::uint32_t profile;
-    Weight weight;
-  };
-  std::vector<Row> rows;
-  CsvFile file(data_path(dir, kSpeciesFile), {"PROFILE_CODE", "SPECIES_ID", "WEIGHT_PERCENT"},
-               messages);
+  // The weights in file order with their profiles; a file whose rows of a
+  // profile are not together is put in profile order after reading.
+  const std::string path = data_path(dir, kSpeciesFile);
+  std::vector<std::uint32_t> profile_of;
+  // Room for every record at once (a record takes at least 8 bytes), so
+  // that the arrays never move: untouched room costs no memory.
+  const std::size_t room = static_cast<std::size_t>(common::size_for_reading(path) / 8 + 16);
+  t.weights.reserve(room);
+  profile_of.reserve(room);
+  CsvFile file(path, {"PROFILE_CODE", "SPECIES_ID", "WEIGHT_PERCENT"}, messages);
   std::vector<std::string> v;
+  bool grouped = true;
+  std::vector<std::uint8_t> ended(t.profiles.size(), 0);
   while (file.next(v)) {
     const auto at = place.find(v[0]);
     if (at == place.end()) {
       file.fail("profile " + v[0] + " is not a GAS profile of " + std::string(kProfilesFile));
     }
-    Row r{at->second, {index.of(speciate::species_id(file, v[1])), 0.0}};
-    if (!speciate::parse_number(v[2], r.weight.percent)) {
-      file.fail("WEIGHT_PERCENT is not a number");
+    Weight w{index.of(speciate::species_id(file, v[1])), 0.0};
+    if (!speciate::parse_number(v[2], w.percent)) file.fail("WEIGHT_PERCENT is not a number");
+    if (!profile_of.empty() && profile_of.back() != at->second) {
+      ended[profile_of.back()] = 1;
+      if (ended[at->second]) grouped = false;
     }
-    rows.push_back(r);
+    t.weights.push_back(w);
+    profile_of.push_back(at->second);
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.profile < b.profile; });
-  t.weights.reserve(rows.size());
-  std::size_t r = 0;
-  for (std::uint32_t p = 0; p < t.profiles.size(); ++p) {
-    t.profiles[p].begin = static_cast<std::uint32_t>(t.weights.size());
-    for (; r < rows.size() && rows[r].profile == p; ++r) t.weights.push_back(rows[r].weight);
-    t.profiles[p].end = static_cast<std::uint32_t>(t.weights.size());
+  if (!grouped) {
+    std::vector<std::uint32_t> order(t.weights.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return profile_of[a] < profile_of[b];
+    });
+    std::vector<Weight> sorted(order.size());
+    std::vector<std::uint32_t> sorted_profile(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      sorted[i] = t.weights[order[i]];
+      sorted_profile[i] = profile_of[order[i]];
+    }
+    t.weights.swap(sorted);
+    profile_of.swap(sorted_profile);
+  }
+  for (std::size_t i = 0; i < t.weights.size();) {
+    const std::uint32_t p = profile_of[i];
+    t.profiles[p].begin = static_cast<std::uint32_t>(i);
+    while (i < t.weights.size() && profile_of[i] == p) ++i;
+    t.profiles[p].end = static_cast<std::uint32_t>(i);
   }
   std::sort(t.profiles.begin(), t.profiles.end(),
             [](const Profile& a, const Profile& b) { return a.code < b.code; });
@@ -112,43 +132,81 @@ void load_profiles(const std::string& dir, VocTables& t, SpeciesIndex& index,
 void load_mechanisms(const std::string& dir, VocTables& t, SpeciesIndex& index,
                      const Messages& messages) {
   const auto weights = speciate::load_all_model_species(data_path(dir, kWeightsFile), messages);
-  const auto mappings = speciate::load_all_mappings(data_path(dir, kMappingFile), messages);
-  for (const speciate::MechanismMapping& mapping : mappings) {
-    Mechanism m;
-    m.name = mapping.mechanism;
-    std::map<std::string, double> mw;  // byte order of the names
-    for (const speciate::MechanismWeights& w : weights) {
-      if (w.mechanism != m.name) continue;
-      for (const speciate::ModelSpeciesWeight& ms : w.model_species) mw.try_emplace(ms.name, ms.mw);
-    }
-    for (const auto& [id, groups] : mapping.groups) {
-      for (const speciate::MappingGroup& g : groups) mw.try_emplace(g.model_species, 0.0);
-    }
-    std::map<std::string, std::uint32_t> ms_index;
-    for (const auto& [name, weight] : mw) {
-      ms_index.emplace(name, static_cast<std::uint32_t>(m.model_species.size()));
-      m.model_species.push_back(name);
-      // NVOL and NROG stand for 142.3 g/mol where the table gives them none.
-      m.mw.push_back(weight == 0.0 && (name == "NVOL" || name == "NROG") ? 142.3 : weight);
-    }
-    for (const auto& [id, groups] : mapping.groups) index.of(id);
-    // Groups by species index, in file order within a species.
-    std::vector<std::vector<MappedGroup>> by_species(t.species.size());
-    for (const auto& [id, groups] : mapping.groups) {
-      for (const speciate::MappingGroup& g : groups) {
-        by_species[index.of(id)].push_back(MappedGroup{ms_index.at(g.model_species), g.moles});
-      }
-    }
-    m.first.reserve(by_species.size() + 1);
-    for (const std::vector<MappedGroup>& groups : by_species) {
-      m.first.push_back(static_cast<std::uint32_t>(m.groups.size()));
-      m.groups.insert(m.groups.end(), groups.begin(), groups.end());
-    }
-    m.first.push_back(static_cast<std::uint32_t>(m.groups.size()));
-    t.mechanisms.push_back(std::move(m));
-  }
+  // The mapping in one pass, each mechanism's rows kept as indices: its
+  // model species by name in byte order, species by index.
+  struct Group {
+    std::uint32_t species;
+    std::uint32_t model_species;  // in order of first appearance, for now
+    double moles;
+  };
+  struct Building {
+    std::map<std::string, std::uint32_t, std::less<>> model_species;
+    std::vector<Group> groups;
+  };
+  std::vector<Building> building;
+  std::map<std::string, std::size_t, std::less<>> place;
+  std::size_t last = SIZE_MAX;
+  speciate::read_mapping_rows(
+      data_path(dir, kMappingFile), messages, [&](const speciate::MappingRow& r) {
+        if (last == SIZE_MAX || t.mechanisms[last].name != r.mechanism) {
+          const auto [at, added] = place.try_emplace(std::string(r.mechanism), building.size());
+          if (added) {
+            building.emplace_back();
+            t.mechanisms.push_back(Mechanism{std::string(r.mechanism), {}, {}, {}, {}});
+          }
+          last = at->second;
+        }
+        Building& b = building[last];
+        auto ms = b.model_species.find(r.model_species);
+        if (ms == b.model_species.end()) {
+          ms = b.model_species
+                   .emplace(std::string(r.model_species),
+                            static_cast<std::uint32_t>(b.model_species.size()))
+                   .first;
+        }
+        b.groups.push_back(Group{index.of(r.species_id), ms->second, r.moles});
+      });
   if (t.mechanisms.empty()) {
     table_error(messages, data_path(dir, kMappingFile) + " maps no species");
+  }
+  for (std::size_t k = 0; k < t.mechanisms.size(); ++k) {
+    Mechanism& m = t.mechanisms[k];
+    Building& b = building[k];
+    // Every model species of the weights table and of the mapping, in byte
+    // order of their names: the order of a profile's lines.
+    for (const speciate::MechanismWeights& w : weights) {
+      if (w.mechanism != m.name) continue;
+      for (const speciate::ModelSpeciesWeight& ms : w.model_species) {
+        b.model_species.try_emplace(ms.name, static_cast<std::uint32_t>(b.model_species.size()));
+      }
+    }
+    std::vector<std::uint32_t> sorted_index(b.model_species.size());
+    for (const auto& [name, first_seen] : b.model_species) {
+      sorted_index[first_seen] = static_cast<std::uint32_t>(m.model_species.size());
+      m.model_species.push_back(name);
+      double mw = 0.0;
+      for (const speciate::MechanismWeights& w : weights) {
+        if (w.mechanism != m.name) continue;
+        for (const speciate::ModelSpeciesWeight& ms : w.model_species) {
+          if (ms.name == name) {
+            mw = ms.mw;
+            break;
+          }
+        }
+      }
+      // NVOL and NROG stand for 142.3 g/mol where the table gives them none.
+      m.mw.push_back(mw == 0.0 && (name == "NVOL" || name == "NROG") ? 142.3 : mw);
+    }
+    // Groups by species index (a counting sort), in file order within one.
+    m.first.assign(t.species.size() + 1, 0);
+    for (const Group& g : b.groups) ++m.first[g.species + 1];
+    for (std::size_t s = 1; s < m.first.size(); ++s) m.first[s] += m.first[s - 1];
+    m.groups.resize(b.groups.size());
+    std::vector<std::uint32_t> next(m.first.begin(), m.first.end() - 1);
+    for (const Group& g : b.groups) {
+      m.groups[next[g.species]++] = MappedGroup{sorted_index[g.model_species], g.moles};
+    }
+    b = Building{};
   }
 }
 
@@ -212,7 +270,8 @@ VocTables load_voc_tables(const std::string& data_dir, const std::optional<UserT
   t.gscnv_append = load_gscnv_append(data_path(data_dir, kGscnvAppendFile), messages);
   // Species first named by a toxics table have no groups in any mechanism.
   for (Mechanism& m : t.mechanisms) {
-    m.first.resize(t.species.size() + 1, m.first.back());
+    const std::uint32_t end = m.first.back();
+    m.first.resize(t.species.size() + 1, end);
   }
   return t;
 }

@@ -151,21 +151,16 @@ std::vector<MechanismWeights> load_all_model_species(const CsvInput& input,
   return result;
 }
 
-std::vector<MechanismMapping> load_all_mappings(const CsvInput& input, const Messages& messages) {
+void read_mapping_rows(const CsvInput& input, const Messages& messages,
+                       const std::function<void(const MappingRow&)>& row) {
   CsvFile file(input, {"Mechanism", "SPECIES_ID", "Species", "Moles"}, messages);
-  std::vector<MechanismMapping> result;
-  std::map<std::string, std::size_t, std::less<>> place;
   std::vector<std::string> v;
   while (file.next(v)) {
     check_names(file, v[0], v[2]);
-    MappingGroup group{v[2], 0.0};
-    if (!parse_number(v[3], group.moles)) file.fail("Moles is not a number");
-    const long id = species_id(file, v[1]);
-    const auto [at, added] = place.try_emplace(v[0], result.size());
-    if (added) result.push_back(MechanismMapping{v[0], {}});
-    result[at->second].groups[id].push_back(std::move(group));
+    MappingRow r{v[0], species_id(file, v[1]), v[2], 0.0};
+    if (!parse_number(v[3], r.moles)) file.fail("Moles is not a number");
+    row(r);
   }
-  return result;
 }
 
 }  // namespace speciate

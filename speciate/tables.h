@@ -3,6 +3,7 @@
 // species' molecular weights, and the SPECIATE species properties.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,13 +57,17 @@ struct MechanismWeights {
 std::vector<MechanismWeights> load_all_model_species(const CsvInput& input,
                                                      const Messages& messages);
 
-// Every mechanism's mapping, read in one pass; mechanisms in order of first
-// appearance, each species' groups in file order.
-struct MechanismMapping {
-  std::string mechanism;
-  std::map<long, std::vector<MappingGroup>> groups;
+// Every row of the mapping, for every mechanism, handed to `row` in file
+// order (mechanism, species ID, model species, moles): one pass, nothing
+// held, so that a reader builds what it needs of the twelve mechanisms.
+struct MappingRow {
+  std::string_view mechanism;
+  long species_id = 0;
+  std::string_view model_species;
+  double moles = 0.0;
 };
-std::vector<MechanismMapping> load_all_mappings(const CsvInput& input, const Messages& messages);
+void read_mapping_rows(const CsvInput& input, const Messages& messages,
+                       const std::function<void(const MappingRow&)>& row);
 
 // A number as the tables write it (blanks around it and a leading "+"
 // allowed, finite); false otherwise.

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1:
-        speciate::load_all_mappings(input, messages);
+        speciate::read_mapping_rows(input, messages, [](const speciate::MappingRow& r) {
+          if (r.mechanism.empty() || r.model_species.empty() || r.species_id <= 0) std::abort();
+        });
         break;
       case 2:
         speciate::load_all_model_species(input, messages);
