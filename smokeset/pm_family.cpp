@@ -48,6 +48,12 @@ class PmFamily final : public Family {
   void load(const std::string& data_dir, const Settings& settings,
             const speciate::Messages& messages) override {
     settings_ = settings;
+    if (settings.toxics) {
+      // The PM run types have toxics tables of their own; a user's table is
+      // the VOC family's.
+      messages.line("--toxics " + settings.toxics->file +
+                    " is for the VOC mechanisms: the PM files are written without it");
+    }
     data_ = load_pm_data(data_dir, messages);
     profiles_ = load_profiles(data_, messages);
   }
