@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,23 +141,6 @@ TEST_F(OutputFiles, LinksAndReadOnlyFilesAreWrittenInPlace) {
 // root too): the hand-over is not made, and the line fails with the reason.
 TEST_F(OutputFiles, AHandOverWithoutItsLockFailsTheLine) {
   write("out.OBX", "stale\n");
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  const int lowest_free = ::dup(0);
-  ASSERT_GE(lowest_free, 0);
-  ::close(lowest_free);
-  rlimit none_left = saved;
-  none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none_left), 0);
-  bool threw = false;
-  try {
-    assign::HandOverLock::acquire("out.OBX");
-  } catch (const common::IoFailure& failure) {
-    threw = true;
-    EXPECT_EQ(std::string(failure.what()), "cannot lock .: Too many open files");
-  }
-  EXPECT_TRUE(threw);
-
   assign::RunFiles files;
   common::CaptureConsole console;
   bool ran = false;
@@ -167,8 +151,39 @@ TEST_F(OutputFiles, AHandOverWithoutItsLockFailsTheLine) {
         return assign::ProgramResult{};
       },
       files, console);
-  EXPECT_EQ(run.run("db.txt CA out"), nullptr);
+  // A sanitizer build checks the type of an object the first time a virtual
+  // function of that type is called, which takes a descriptor: the types
+  // called while none is left are met once before.
+  {
+    common::CaptureConsole warm;
+    warm.out("");
+    warm.err(common::IoFailure("cannot lock", ".", "none").what());
+  }
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  rlimit none_left = saved;
+  none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none_left), 0);
+  std::exception_ptr lock_failure;
+  try {
+    assign::HandOverLock::acquire("out.OBX");
+  } catch (...) {
+    lock_failure = std::current_exception();
+  }
+  const bool no_reader = run.run("db.txt CA out") == nullptr;
   ::setrlimit(RLIMIT_NOFILE, &saved);
+
+  ASSERT_TRUE(lock_failure);
+  try {
+    std::rethrow_exception(lock_failure);
+  } catch (const common::IoFailure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "cannot lock .: Too many open files");
+  }
+  EXPECT_TRUE(no_reader);
   EXPECT_FALSE(ran);
   EXPECT_TRUE(run.any_failed());
   EXPECT_EQ(console.stderr_text, "Quorvel: cannot lock .: Too many open files\r\n");
