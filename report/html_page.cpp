@@ -340,8 +340,11 @@ void write_behind(Page& page, const BehindTotals& totals, double profiles) {
             "<tbody>\n";
     for (std::size_t i = 0; i < rows.size() && i < 20; ++i)
       page << "<tr><td>" << html_text(*rows[i].first) << "</td><td class=\"num\">"
-           << format("%.2f", 100.0 * rows[i].second->share / profiles) << "</td><td class=\"num\">"
-           << std::to_string(rows[i].second->profiles) << "</td></tr>\n";
+           << (rows[i].second->share / profiles < 0.00005
+                   ? std::string("&lt;0.01")
+                   : format("%.2f", 100.0 * rows[i].second->share / profiles))
+           << "</td><td class=\"num\">" << std::to_string(rows[i].second->profiles)
+           << "</td></tr>\n";
     page << "</tbody></table>\n";
   }
   page << "</section>\n";
@@ -360,7 +363,9 @@ void write_provenance(Page& page, const PageSources& sources) {
     page << "<tr><td>" << html_text(f.role) << "</td><td>" << html_text(f.path)
          << "</td><td class=\"num\">" << std::to_string(f.digest.size) << "</td><td><code>"
          << (f.digest.sha256.empty() ? "not readable" : f.digest.sha256) << "</code></td></tr>\n";
-  page << "</tbody></table></section>\n";
+  page << "</tbody></table>\n";
+  if (!sources.more_files.empty()) page << "<p>" << html_text(sources.more_files) << "</p>\n";
+  page << "</section>\n";
 }
 
 std::string row_message(const SummaryRow& row) {

@@ -48,6 +48,7 @@ struct PageSources {
     FileDigest digest;
   };
   std::vector<File> files;
+  std::string more_files;  // a line after the files' table, when they were too many
   std::string written_at;  // empty unless a time was asked for
   // The compounds behind the unassigned, non-volatile and unknown shares
   // over the run; null when the run's input was not read.

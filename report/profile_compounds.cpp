@@ -32,7 +32,10 @@ void add(std::vector<CompoundMass>& list, std::string_view name, double mass) {
   list.push_back({std::string(name), mass});
 }
 
+// A share in per cent to one decimal; a share too small to show so is
+// "<0.1 %", not zero.
 std::string percent(double share) {
+  if (share > 0.0 && share < 0.0005) return "<0.1 %";
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.1f %%", 100.0 * share);
   return buffer;
@@ -69,6 +72,12 @@ CompositionWalk::~CompositionWalk() = default;
 
 long CompositionWalk::line() const {
   return static_cast<long>(primary_->line_number());
+}
+
+void CompositionWalk::note_file(const std::string& name) {
+  if (files_.size() < kFilesKept && std::find(files_.begin(), files_.end(), name) == files_.end())
+    files_.push_back(name);
+  ++files_opened_;
 }
 
 void CompositionWalk::read_compounds(common::LineReader& in, ProfileCompounds& out) {
@@ -110,6 +119,7 @@ bool CompositionWalk::next(ProfileCompounds& out) {
           assign::preprocessor_output_name(common::trim_trailing(line).substr(6));
       // A file the pre-processor did not write gave the run no profiles.
       nested_ = common::LineReader::open(obx);
+      if (nested_) note_file(obx);
       continue;
     }
     const bool from_primary = !nested_;
@@ -120,6 +130,7 @@ bool CompositionWalk::next(ProfileCompounds& out) {
       if (!file)
         throw BadInput{path_, static_cast<long>(in.line_number()),
                        "the composition file " + p.file_name + " cannot be opened"};
+      note_file(p.file_name);
       if (common::skip_header_section(*file, common::kAssignerLineWidth))
         read_compounds(*file, out);
       return true;

@@ -51,9 +51,15 @@ class CompositionWalk {
   bool next(ProfileCompounds& out);
   const std::string& path() const { return path_; }
   long line() const;  // of the primary input, for messages
+  // The files it opened besides the primary input, in order (the first
+  // kFilesKept distinct names), and how many times it opened one.
+  static constexpr std::size_t kFilesKept = 20;
+  const std::vector<std::string>& files() const { return files_; }
+  long files_opened() const { return files_opened_; }
 
  private:
   void read_compounds(common::LineReader& in, ProfileCompounds& out);
+  void note_file(const std::string& name);
 
   std::string path_;
   const assign::CompoundTable& compounds_;
@@ -61,6 +67,8 @@ class CompositionWalk {
   std::unique_ptr<common::LineReader> nested_;  // a compound profile file of an INPUT= line
   bool emc_ = false;
   bool ended_ = false;
+  std::vector<std::string> files_;
+  long files_opened_ = 0;
 };
 
 // Run-wide: the compounds behind each class, their mass share summed over

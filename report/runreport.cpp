@@ -225,7 +225,13 @@ common::ExitStatus make_report(const Options& o) {
     provenance("model species file", o.species);
   }
   if (!o.profiles.empty()) provenance("profiles table", o.profiles);
-  if (!o.compounds.empty()) provenance("run's input", o.compounds);
+  if (!o.compounds.empty()) {
+    provenance("run's input", o.compounds);
+    for (const std::string& file : walk->files()) provenance("read for the run's input", file);
+    if (walk->files_opened() > static_cast<long>(walk->files().size()))
+      sources.more_files = "and further files named by the run's input (" +
+                           std::to_string(walk->files_opened()) + " openings in all)";
+  }
   if (o.timestamp) sources.written_at = utc_now();
 
   std::FILE* out = common::open_file(o.page, "wb");
