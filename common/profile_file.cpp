@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/number_format.h"
 #include "common/number_read.h"
 #include "common/simd.h"
 
@@ -215,12 +214,6 @@ std::string profile_line(std::string_view profile_code) {
   return std::string(trim_trailing(profile_code));
 }
 
-std::string compound_line(const Name16& name, float mass) {
-  std::string line = compound_name_field(name);
-  append_exponent(line, mass, 10, 4);
-  return line;
-}
-
 std::size_t put_compound_name_field(const Name16& name, char* out) {
   // The usual name, one word that does not begin with a point: the field is
   // the name as it stands, and a blank after a name of 16 characters.
@@ -246,11 +239,6 @@ std::size_t put_compound_name_field(const Name16& name, char* out) {
     n = 16;
   }
   return n;
-}
-
-std::string compound_name_field(const Name16& name) {
-  char field[kMaxCompoundNameField];
-  return std::string(field, put_compound_name_field(name, field));
 }
 
 }  // namespace common

@@ -69,16 +69,13 @@ inline std::string separator_line() {
   return "..";
 }
 std::string profile_line(std::string_view profile_code);
-// A compound line that reads back as the same name and mass: columns 1-16 the
-// name, then the mass in 1PE10.4 (written in full when negative). Names that
-// the field splitting would change are quoted, and a name field of 16 columns
-// or more is followed by one blank.
-std::string compound_line(const Name16& name, float mass);
 // The part of a compound line before the mass (the same for every line of a
-// compound, so a writer may make it once per compound).
-std::string compound_name_field(const Name16& name);
-// The same field written at `out`, which has room for kMaxCompoundNameField
-// characters; returns its length.
+// compound, so a writer makes it once per compound), written at `out`, which
+// has room for kMaxCompoundNameField characters; returns its length. A
+// compound line that reads back as the same name and mass is this field,
+// then the mass in 1PE10.4 (written in full when negative): names that the
+// field splitting would change are quoted, and a name field of 16 columns or
+// more is followed by one blank (tests/compound_lines.h makes whole lines).
 inline constexpr std::size_t kMaxCompoundNameField = 19;  // 16, two quotes, one blank
 std::size_t put_compound_name_field(const Name16& name, char* out);
 

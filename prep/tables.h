@@ -93,7 +93,7 @@ class CompoundAssignmentTable {
   int compound_id(int i) const { return compound_ids_of_entries_[static_cast<std::size_t>(i)]; }
   float fraction(int i) const { return fractions_[static_cast<std::size_t>(i)]; }
   // The name field of the compound's lines in the compound profile file
-  // (quoted and padded as common::compound_name_field makes it), made once
+  // (quoted and padded as common::put_compound_name_field makes it), made once
   // when the compound is first seen.
   std::string_view name_field(int id) const {
     const Field& f = name_fields_[static_cast<std::size_t>(id)];

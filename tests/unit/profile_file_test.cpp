@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/compound_lines.h"
 #include "tests/field_scanner.h"
 
 namespace common {

@@ -21,6 +21,7 @@
 #include "common/stsubs.h"
 #include "prep/tables.h"
 #include "tests/capture_console.h"
+#include "tests/compound_lines.h"
 #include "tests/unit/scratch_dir_fixture.h"
 
 namespace prep {
