@@ -10,6 +10,11 @@ Every round runs each set once; the report gives the median over the rounds
 of the wall clock and the CPU time (user + system), the peak memory of one
 run of each set (/usr/bin/time), the number of files and the time per file.
 Targets: the VOC set in under 1 s, the PM set in under 0.5 s.
+
+Beside them, once (it takes seconds), the VOC set in plain Python
+(bench/smokeset_reference.py, EPA's method as docs/speciate.md renders it,
+carried to every run type and the GSCNV files), with smokeset's time as a
+share of it; its data lines are compared with smokeset's, byte for byte.
 """
 import argparse
 import os
@@ -87,6 +92,19 @@ def main():
             kb = peak_kb(argv)
             print(f"{name:4} {files:5d} {wall:8.3f} {cpu:8.3f} {1000 * wall / files:8.2f} "
                   f"{kb / 1024:8.1f}")
+        # EPA's method in plain Python on the same data, the VOC set.
+        ref_out = os.path.join(work, "reference")
+        os.mkdir(ref_out)
+        reference = pin + [sys.executable, os.path.join(HERE, "smokeset_reference.py"),
+                           os.path.join(ROOT, "data", "speciate"), ref_out,
+                           "--check", os.path.join(work, "VOC")]
+        wall, cpu = timed(reference)
+        kb = peak_kb(reference)
+        files = len(os.listdir(ref_out))
+        print(f"{'Py':4} {files:5d} {wall:8.3f} {cpu:8.3f} {1000 * wall / files:8.2f} "
+              f"{kb / 1024:8.1f}   (EPA's method in Python, VOC set; data lines as smokeset's)")
+        print(f"smokeset's VOC set takes {statistics.median(walls['VOC']) / wall:.3f} of the "
+              f"Python's time ({wall / statistics.median(walls['VOC']):.0f} times faster)")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

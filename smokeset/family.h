@@ -65,6 +65,10 @@ class Family {
   // family claims the names beginning with "PM-").
   virtual bool claims(std::string_view mechanism) const = 0;
   virtual bool writes_gscnv() const = 0;
+  // Whether write() may run for several runs at once on threads of their
+  // own (it then reads the loaded tables only, and writes only to its files
+  // and messages). A family that says no has its runs written one by one.
+  virtual bool writes_in_parallel() const { return false; }
 
   // Reads the tables the runs need from data_dir. Called once, before any of
   // the calls below. A missing or malformed table ends the run: messages

@@ -23,7 +23,10 @@ OutputSet::~OutputSet() {
 
 std::unique_ptr<TextFile> OutputSet::create(const std::string& name) {
   const std::string temporary = path(temporary_name(name));
-  files_.push_back(name);
+  {
+    const std::lock_guard<std::mutex> lock(files_lock_);
+    files_.push_back(name);
+  }
   return std::make_unique<TextFile>(temporary, temporary);
 }
 

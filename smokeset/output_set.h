@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ class OutputSet {
   OutputSet(const OutputSet&) = delete;
   OutputSet& operator=(const OutputSet&) = delete;
 
-  // Creates the temporary file of `name` (a file name in the folder).
+  // Creates the temporary file of `name` (a file name in the folder). Safe
+  // to call from several threads at once.
   std::unique_ptr<TextFile> create(const std::string& name);
   // Gives every file created its name, replacing files of those names.
   // Throws common::IoFailure when a file cannot be renamed.
@@ -29,6 +31,7 @@ class OutputSet {
 
  private:
   std::string dir_;
+  std::mutex files_lock_;
   std::vector<std::string> files_;
   bool committed_ = false;
 };

@@ -1,7 +1,11 @@
 #include "smokeset/smokeset.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "common/data_search.h"
 #include "common/platform.h"
@@ -116,6 +120,99 @@ void write_common_header(auto& file, const Run& run, const Settings& settings) {
   if (settings.date) file.header(field("#RUN_DATE", *settings.date));
 }
 
+// One run's files, written by its family.
+struct Job {
+  Family* family;
+  Run run;
+};
+
+// A console that keeps a job's messages for the main thread to write in the
+// order of the jobs.
+class HeldConsole : public common::Console {
+ public:
+  void out(std::string_view record) override { held_.emplace_back(false, record); }
+  void err(std::string_view record) override { held_.emplace_back(true, record); }
+  void replay(common::Console& to) const {
+    for (const auto& [error, record] : held_) error ? to.err(record) : to.out(record);
+  }
+
+ private:
+  std::vector<std::pair<bool, std::string>> held_;
+};
+
+void write_job(const Job& job, OutputSet& outputs, const Settings& settings,
+               const speciate::Messages& messages) {
+  Family& family = *job.family;
+  const Run& r = job.run;
+  std::unique_ptr<TextFile> gspro_text =
+      outputs.create(output_name("gspro", r, family.name(), settings.date));
+  GsproFile gspro(*gspro_text);
+  std::unique_ptr<TextFile> gscnv_text;
+  std::optional<GscnvFile> gscnv;
+  if (family.writes_gscnv()) {
+    gscnv_text = outputs.create(output_name("gscnv", r, family.name(), settings.date));
+    gscnv.emplace(*gscnv_text);
+  }
+  write_common_header(gspro, r, settings);
+  if (gscnv) write_common_header(*gscnv, r, settings);
+  for (const std::string& line : family.table_lines(r)) {
+    gspro.header(line);
+    if (gscnv) gscnv->header(line);
+  }
+  RunFiles files{gspro, gscnv ? &*gscnv : nullptr};
+  family.write(r, files, messages);
+  gspro_text->close();
+  if (gscnv_text) gscnv_text->close();
+}
+
+// Writes every job's files: on the main thread, or, where the families allow
+// it and the process has cores to spare, on up to four threads that take the
+// jobs in order. A failure stops the others at their next job and is thrown
+// here once all have ended; messages come out in the order of the jobs.
+void write_jobs(const std::vector<Job>& jobs, OutputSet& outputs, const Settings& settings,
+                const speciate::Messages& messages, bool parallel) {
+  const std::size_t threads =
+      parallel
+          ? std::min<std::size_t>(
+                {4, jobs.size(), static_cast<std::size_t>(std::max(1, common::available_cores()))})
+          : 1;
+  if (threads <= 1) {
+    for (const Job& job : jobs) write_job(job, outputs, settings, messages);
+    return;
+  }
+  std::vector<HeldConsole> held(jobs.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex first_failure_lock;
+  std::exception_ptr first_failure;
+  std::size_t first_failure_job = jobs.size();
+  const auto work = [&] {
+    for (;;) {
+      const std::size_t k = next.fetch_add(1);
+      if (k >= jobs.size() || failed.load()) return;
+      try {
+        const speciate::Messages job_messages{held[k], messages.to_error, messages.program};
+        write_job(jobs[k], outputs, settings, job_messages);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(first_failure_lock);
+        if (k < first_failure_job) {
+          first_failure_job = k;
+          first_failure = std::current_exception();
+        }
+        failed.store(true);
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  for (std::size_t t = 0; t < threads; ++t)
+    workers.push_back(common::start_signal_free_thread(work));
+  for (std::thread& w : workers) w.join();
+  for (std::size_t k = 0; k < jobs.size() && k < first_failure_job; ++k) {
+    held[k].replay(messages.console);
+  }
+  if (first_failure) std::rethrow_exception(first_failure);
+}
+
 common::ExitStatus run(std::span<const std::string> args, common::Console& console,
                        std::vector<std::unique_ptr<Family>> families) {
   if (common::answer_info_request(args, kProgram, console, write_usage)) {
@@ -169,30 +266,13 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   for (auto& [f, runs] : plan) families[f]->check(runs, messages);
 
   OutputSet outputs(o.out_dir);
+  std::vector<Job> jobs;
+  bool parallel = true;
   for (auto& [f, runs] : plan) {
-    Family& family = *families[f];
-    for (const Run& r : runs) {
-      const std::string gspro_name = output_name("gspro", r, family.name(), o.settings.date);
-      std::unique_ptr<TextFile> gspro_text = outputs.create(gspro_name);
-      GsproFile gspro(*gspro_text);
-      std::unique_ptr<TextFile> gscnv_text;
-      std::optional<GscnvFile> gscnv;
-      if (family.writes_gscnv()) {
-        gscnv_text = outputs.create(output_name("gscnv", r, family.name(), o.settings.date));
-        gscnv.emplace(*gscnv_text);
-      }
-      write_common_header(gspro, r, o.settings);
-      if (gscnv) write_common_header(*gscnv, r, o.settings);
-      for (const std::string& line : family.table_lines(r)) {
-        gspro.header(line);
-        if (gscnv) gscnv->header(line);
-      }
-      RunFiles files{gspro, gscnv ? &*gscnv : nullptr};
-      family.write(r, files, messages);
-      gspro_text->close();
-      if (gscnv_text) gscnv_text->close();
-    }
+    for (const Run& r : runs) jobs.push_back(Job{families[f].get(), r});
+    parallel = parallel && families[f]->writes_in_parallel();
   }
+  write_jobs(jobs, outputs, o.settings, messages, parallel);
   outputs.commit();
   console.out(std::to_string(outputs.size()) + " files written in " + o.out_dir);
   return common::ExitStatus::kSuccess;

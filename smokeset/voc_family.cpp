@@ -20,6 +20,8 @@ class VocFamily final : public Family {
   std::string_view default_data_folder() const override { return "speciate"; }
   bool claims(std::string_view mechanism) const override { return mechanism.substr(0, 3) != "PM-"; }
   bool writes_gscnv() const override { return true; }
+  // write() reads the tables only; each run's buffers are its own.
+  bool writes_in_parallel() const override { return true; }
 
   void load(const std::string& data_dir, const Settings& settings,
             const speciate::Messages& messages) override {
