@@ -19,6 +19,11 @@ cp -r "$examples/assign/." "$work/"
 cd "$work"
 "$bin/Quorvel" params.txt DEMO example > /dev/null
 "$bin/runreport" example.CSV example.GSP example.html DEMOMS.DAT
+# With the mechanism's files, the run's input and a profiles table: names and
+# the compounds behind the shares in the profile table.
+printf '"PROFILE_CODE","PROFILE_NAME"\n"EXH01","Light-duty exhaust"\n' > profiles.csv
+"$bin/runreport" --mechanism DEMO --compounds params.txt --profiles profiles.csv \
+  example.CSV example.GSP example-full.html
 
 render() {  # name address: the DOM after the page's script ran -> dom-NAME
   timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
@@ -28,6 +33,7 @@ render() {  # name address: the DOM after the page's script ran -> dom-NAME
 }
 render all "file://$work/example.html"
 render filtered "file://$work/example.html#EXH"
+render full "file://$work/example-full.html"
 
 failed=0
 expect() {  # file text
@@ -45,8 +51,10 @@ expect dom-all 'data-table-rows="7"'
 expect dom-all 'Profiles 1-7 of 7, page 1 of 1'
 expect dom-all '<td>COAT01</td>'
 expect dom-filtered 'data-table-rows="2"'
+expect dom-full '<td>Light-duty exhaust</td>'
+expect dom-full '<td>unassigned: STYRENE 1.5 %; unknown: UNIDENTIFIED 13.0 %</td>'
 expect dom-filtered 'Profiles 1-2 of 2 (filtered from 7)'
-if grep -h ':CONSOLE' log-all log-filtered; then
+if grep -h ':CONSOLE' log-all log-filtered log-full; then
   echo "FAILED: the page wrote to the browser console"
   failed=1
 fi
