@@ -444,19 +444,27 @@ void camx_primary_organic_aerosol(ModelSpeciesValues& values, const RunTables& t
 }
 
 ModelSpeciesValues finish_profile(const ModelSpeciesValues& values) {
-  ModelSpeciesValues sorted = values;
+  // Exact zeros (most of a mapping's rows) add nothing to a sum: they are
+  // left out before the sort. A value that is not a number stays, for the
+  // caller to find.
+  std::vector<const ModelSpeciesValue*> kept;
+  kept.reserve(values.size());
+  for (const ModelSpeciesValue& v : values) {
+    if (v.fraction != 0) kept.push_back(&v);
+  }
   std::stable_sort(
-      sorted.begin(), sorted.end(),
-      [](const ModelSpeciesValue& a, const ModelSpeciesValue& b) { return a.name < b.name; });
+      kept.begin(), kept.end(),
+      [](const ModelSpeciesValue* a, const ModelSpeciesValue* b) { return a->name < b->name; });
   ModelSpeciesValues out;
-  for (const ModelSpeciesValue& v : sorted) {
-    if (!out.empty() && out.back().name == v.name) {
-      out.back().fraction += v.fraction;
+  out.reserve(kept.size());
+  for (const ModelSpeciesValue* v : kept) {
+    if (!out.empty() && out.back().name == v->name) {
+      out.back().fraction += v->fraction;
     } else {
-      out.push_back({v.name, v.fraction, 0});
+      out.push_back({v->name, v->fraction, 0});
     }
   }
-  std::erase_if(out, [](const ModelSpeciesValue& v) { return !(v.fraction > 0); });
+  std::erase_if(out, [](const ModelSpeciesValue& v) { return v.fraction <= 0; });
   return out;
 }
 

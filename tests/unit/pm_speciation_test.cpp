@@ -263,6 +263,17 @@ TEST(PmMapping, SectorWithoutVolatilityBinsOrCr1ProfileWithoutRatioIsAnError) {
       ProfileError);
 }
 
+TEST(PmFinish, AFigureBeyondTheRangeOfNumbersIsAnError) {
+  // CR1 takes N2ALK + N2OXY8 of the sector row for ROCN2ALK: two fractions
+  // of 1.7e308 give no number.
+  RunTables t = tables_for(Scheme::kCr1, Model::kCmaq, RunType::kCriteria);
+  VolatilityRow& row = t.volatility[volatility_key("Geological", "Dust")];
+  row[0] = 1.7e308;
+  row[5] = 1.7e308;
+  SpeciesWeights work;
+  EXPECT_THROW(speciate_profile(pm("Geological", "Dust", {{626, 50}}), t, work), ProfileError);
+}
+
 TEST(PmFinish, DuplicatesSummedInByteOrder) {
   EXPECT_EQ(finish_profile({{"pFe", .1, 0}, {"PTI", .2, 0}, {"PTI", .3, 0}, {"PAL", 0, 0}}),
             (ModelSpeciesValues{{"PTI", .5, 0}, {"pFe", .1, 0}}));
