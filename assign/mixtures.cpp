@@ -1,5 +1,7 @@
 #include "assign/mixtures.h"
 
+#include <cassert>
+
 #include "common/list_form.h"
 
 namespace assign {
@@ -7,6 +9,7 @@ namespace assign {
 void Mixtures::begin_profile(const common::Name16& name, const std::string& current_file) {
   saved_ = {unknown_, unassigned_, unknown_file_, unassigned_file_};
   const std::string_view n = name.view();
+  assert(!(names_mixture(name) && read_by_pool_) && "a mixture profile before the pool settled");
   if (n.substr(0, 5) == "UNKN ") {
     unknown_ = Unknown::kBeingRead;
     unknown_file_ = current_file;
@@ -25,6 +28,8 @@ void Mixtures::profile_without_mass() {
 
 void Mixtures::store_or_build(ProfileFigures& p, MechanismTables& tables,
                               common::Console& console) {
+  if (unknown_ != Unknown::kBeingRead && unassigned_ != Unassigned::kBeingRead) return;
+  assert(!read_by_pool_ && "a mixture changed before the pool settled");
   if (unknown_ == Unknown::kBeingRead) {
     p.msg = ",[a]";
     unknown_species_ = p.species;
@@ -33,8 +38,6 @@ void Mixtures::store_or_build(ProfileFigures& p, MechanismTables& tables,
     unknown_unr_share_ = p.unr_frc;
     return;
   }
-  if (unassigned_ != Unassigned::kBeingRead) return;
-
   p.msg = ",[b]";
   const float left_out = p.noa_frc + p.nv_frc + p.unk_frc;
   if (left_out != 0.0f) {

@@ -44,6 +44,12 @@ class Mixtures {
     return n.substr(0, 5) == "UNKN " || n.substr(0, 6) == "NOASN ";
   }
 
+  // Whether a pool's workers may be reading the mixtures and the tables
+  // (jobs handed over and not yet settled), as ProfilePool says. They read
+  // them only while nothing changes them: a debug build checks that a
+  // mixture profile (which changes them) comes only once the pool is settled.
+  void set_read_by_pool(bool reading) { read_by_pool_ = reading; }
+
   Unknown unknown_state() const { return unknown_; }
   Unassigned unassigned_state() const { return unassigned_; }
   int unknown_use_count() const { return unknown_uses_; }
@@ -69,6 +75,7 @@ class Mixtures {
   float unknown_asn_share_ = 0.0f;
   float unknown_nv_share_ = 0.0f;
   float unknown_unr_share_ = 0.0f;
+  bool read_by_pool_ = false;
 };
 
 }  // namespace assign

@@ -91,16 +91,19 @@ void ProfilePool::submit_open_job() {
   if (open_ == nullptr) return;
   open_ = nullptr;
   pool_.submit();
+  mixtures_.set_read_by_pool(true);
 }
 
 void ProfilePool::settle() {
   submit_open_job();
   pool_.settle();
+  mixtures_.set_read_by_pool(false);
 }
 
 void ProfilePool::finish() {
   submit_open_job();
   pool_.finish();
+  mixtures_.set_read_by_pool(false);
 }
 
 void ProfilePool::work(ProfileJob& job, int worker) {

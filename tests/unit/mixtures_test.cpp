@@ -142,5 +142,20 @@ TEST(UnknownMixture, ProfileWithoutMassKeepsThePreviousMixtureAndStates) {
   EXPECT_EQ(m.unknown_use_count(), 1);
 }
 
+#ifndef NDEBUG
+// A debug build stops a mixture profile that would change what a pool's
+// workers read before the pool has settled; other profiles pass.
+TEST(MixturesReadByPool, AMixtureProfileBeforeThePoolSettledStopsADebugBuild) {
+  Mixtures mixtures;
+  mixtures.set_read_by_pool(true);
+  mixtures.begin_profile(Name16("P1"), "in.txt");
+  EXPECT_DEATH(mixtures.begin_profile(Name16("UNKN"), "in.txt"), "before the pool settled");
+  EXPECT_DEATH(mixtures.begin_profile(Name16("NOASN"), "in.txt"), "before the pool settled");
+  mixtures.set_read_by_pool(false);
+  mixtures.begin_profile(Name16("UNKN"), "in.txt");
+  EXPECT_EQ(mixtures.unknown_state(), Mixtures::Unknown::kBeingRead);
+}
+#endif
+
 }  // namespace
 }  // namespace assign
