@@ -37,6 +37,8 @@ A case is a directory:
                     differ in a few of them, a list of entries:
                       "name"     the case's name (required)
                       "args"     its arguments (default: the args file)
+                      "env"      {"NAME": value}: environment variables the
+                                 program runs with (QUORVEL_THREADS, say)
                       "vars"     {"NAME": value}: every "@NAME@" in the names
                                  and contents of the expectations stands for
                                  value
@@ -227,8 +229,11 @@ def run_once(case, exe, entry, opts, update):
         before = snapshot(work)
 
         # Nothing of the machine's own setup reaches the program: no data
-        # folders but the ones a case sets (in its shell script).
-        env = {k: v for k, v in os.environ.items() if k != "QUORVEL_DATA"}
+        # folders but the ones a case sets (in its shell script), no thread
+        # setting but its table entry's.
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("QUORVEL_DATA", "QUORVEL_THREADS")}
+        env.update(entry.get("env", {}))
         run_with = shlex.split(opts.run_with)
         if os.path.isdir(os.path.join(case, "bin")):
             own_bin = tempfile.mkdtemp(prefix="cli_bin_")
@@ -343,6 +348,8 @@ def list_expectations(case):
             label += "/" + entry["name"]
         entry = entry or {}
         rows = [("args", digest(b"\0".join(case_args(case, entry))))]
+        if "env" in entry:
+            rows.append(("env", digest(json.dumps(entry["env"], sort_keys=True).encode())))
         work = tempfile.mkdtemp(prefix="cli_list_")
         try:
             prepare_inputs(case, entry, work)
