@@ -194,7 +194,9 @@ std::unique_ptr<LineReader> LineReader::over_text(std::string path, std::string_
 LineReader::LineReader(std::FILE* file, std::string path, std::uint64_t size)
     : file_(file),
       path_(std::move(path)),
-      buffer_(new char[kReadChunk + kBlockSlack]),
+      // A text in memory never fills more of the buffer than its length.
+      buffer_(new char[(file != nullptr ? kReadChunk : std::min<std::uint64_t>(size, kReadChunk)) +
+                       kBlockSlack]),
       size_(size) {
   // The part of the buffer that the file fills, given memory in one call.
   if (size_ > 0 && file_ != nullptr)
