@@ -146,29 +146,34 @@ bool Fields::scan_plain(int scan_length) {
   return true;
 }
 
-Fields scan_fields(std::string_view line, int max_fields, int length) {
+Fields Fields::started(std::string_view line, int max_fields, int length) {
   Fields f;
-  if (length < 0) return f;
-  max_fields = std::min(max_fields, kMaxFields);
   f.line_ = line;
-  f.max_fields_ = max_fields;
+  f.max_fields_ = std::min(max_fields, kMaxFields);
   f.line_length_ = length;
-  const int scan_length = std::min(length, kMaxScanColumns);
-  if (!f.scan_plain(scan_length))
+  return f;
+}
+
+void Fields::end_scan() {
+  const int scanned = scan_length();
+  for (int s = count_; s < max_fields_; ++s) set(s, scanned, scanned, scanned);
+}
+
+Fields scan_fields(std::string_view line, int max_fields, int length) {
+  if (length < 0) return {};
+  Fields f = Fields::started(line, max_fields, length);
+  if (!f.scan_plain(f.scan_length()))
     return scan_fields_column_by_column(line, max_fields, length, kCommaOnly);
-  for (int s = f.count_; s < max_fields; ++s) f.set(s, scan_length, scan_length, scan_length);
+  f.end_scan();
   return f;
 }
 
 Fields scan_fields_column_by_column(std::string_view line, int max_fields, int length,
                                     std::string_view delimiters) {
-  Fields f;
-  if (length < 0) return f;
-  max_fields = std::min(max_fields, kMaxFields);
-  f.line_ = line;
-  f.max_fields_ = max_fields;
-  f.line_length_ = length;
-  const int scan_length = std::min(length, kMaxScanColumns);
+  if (length < 0) return {};
+  Fields f = Fields::started(line, max_fields, length);
+  max_fields = f.max_fields_;
+  const int scan_length = f.scan_length();
   int& count = f.count_;
 
   // open: the last field may still grow; in_word: the previous column belonged
@@ -249,8 +254,7 @@ Fields scan_fields_column_by_column(std::string_view line, int max_fields, int l
     in_word = true;
   }
 
-  // Slots up to the maximum that the scan did not reach are empty.
-  for (int s = count; s < max_fields; ++s) f.set(s, scan_length, scan_length, scan_length);
+  f.end_scan();
   return f;
 }
 

@@ -83,6 +83,13 @@ class Fields {
   friend Fields scan_fields_column_by_column(std::string_view line, int max_fields, int length,
                                              std::string_view delimiters);
   bool found(int k) const { return k >= 1 && k <= count_; }
+  // A scan's value before it finds any field (length not negative).
+  static Fields started(std::string_view line, int max_fields, int length);
+  int scan_length() const {
+    return line_length_ < kMaxScanColumns ? line_length_ : kMaxScanColumns;
+  }
+  // Marks the slots the scan did not reach, up to the maximum, as empty.
+  void end_scan();
   bool scan_plain(int scan_length);
   void set(int index, int rest, int first, int last) {
     const auto i = static_cast<std::size_t>(index);
