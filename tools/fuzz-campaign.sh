@@ -4,8 +4,8 @@
 # libFuzzer's coverage (cov: code edges reached, ft: features) and what was
 # found. A finding is any input that crashed, leaked, hung (-timeout) or ran
 # out of memory; a target that finds one starts again on its corpus for the
-# time left (at most five findings a target), so one fault does not end its
-# share of the campaign.
+# time left (at most five findings or five failed runs a target), so one
+# fault does not end its share of the campaign.
 #
 #   tools/fuzz-campaign.sh [--seconds N] [--jobs J] [--max-len L] [--work DIR]
 #                          [--build DIR] [--no-seeds] [TARGET...]
@@ -89,7 +89,9 @@ run_target() {
   while :; do
     local left=$(( end - $(date +%s) ))
     [ "$left" -ge 1 ] || break
-    [ "$(find "$findings" -type f | wc -l)" -lt 5 ] || break
+    # At most five findings, or five runs that ended at one (an input that
+    # fails at once keeps its name).
+    [ "$(find "$findings" -type f | wc -l)" -lt 5 ] && [ "$failed" -lt 5 ] || break
     runs=$((runs + 1))
     (cd "$folder" && exec nice -n 10 "$bin" -max_total_time="$left" -max_len="$max_len" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \

@@ -148,10 +148,13 @@ inline void run_quorvel(const std::vector<std::string>& args) {
     std::abort();
 }
 
+// A run ends with status 0 or 2; the check mode ("--check") also with 1,
+// when it listed slips.
 inline void run_tindrel(const std::vector<std::string>& args) {
   common::CaptureConsole console;
   const int status = prep::run_tindrel(args, console);
-  if (status != 0 && status != 2) std::abort();
+  const bool check = args.size() >= 2 && args[1] == "--check";
+  if (status != 0 && status != 2 && !(check && status == 1)) std::abort();
 }
 
 }  // namespace fuzz
