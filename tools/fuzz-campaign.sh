@@ -56,7 +56,7 @@ done
 if [ ${#targets[@]} -eq 0 ]; then
   # The targets the build defines (tests/fuzz/CMakeLists.txt).
   read -r -a targets <<<"$(sed -n '/^set(FUZZ_TARGETS/,/)/p' "$root/tests/fuzz/CMakeLists.txt" |
-    tr -d '()' | sed 's/set//; s/FUZZ_TARGETS//' | tr '\n' ' ')"
+    sed 's/^set(FUZZ_TARGETS//; s/)//' | tr '\n' ' ')"
 fi
 [ -n "$work" ] || work="$(mktemp -d /tmp/fuzz-campaign.XXXXXX)"
 mkdir -p "$work"

@@ -40,4 +40,11 @@ grep -q 'heap-buffer-overflow' <<<"$out" || fail "the sanitizer's report is not 
 
 out="$(campaign --work "$work/missing" number_fields tindrel_run 2>&1)" &&
   fail "a missing target does not fail the campaign"
+# Without names, every target the build defines (tests/fuzz/CMakeLists.txt).
+mkdir -p "$work/none/bin"
+out="$("$root/tools/fuzz-campaign.sh" --seconds 1 --jobs 4 --no-seeds --build "$work/none" \
+  --work "$work/all" 2>&1)" && fail "a campaign without programs passes"
+for t in $(python3 -c 'import re,sys; print(" ".join(re.search(r"set\(FUZZ_TARGETS(.*?)\)", open(sys.argv[1]).read(), re.S).group(1).split()))' "$root/tests/fuzz/CMakeLists.txt"); do
+  grep -q "^$t  *no program" <<<"$out" || fail "target $t is not run"
+done
 echo "campaign verdicts hold"
