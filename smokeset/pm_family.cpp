@@ -44,6 +44,9 @@ class PmFamily final : public Family {
   std::string_view default_data_folder() const override { return "speciate_pm"; }
   bool claims(std::string_view mechanism) const override { return mechanism.substr(0, 3) == "PM-"; }
   bool writes_gscnv() const override { return false; }
+  // write() reads the loaded tables and profiles only; each run shapes its
+  // own RunTables and scratch weights.
+  bool writes_in_parallel() const override { return true; }
 
   void load(const std::string& data_dir, const Settings& settings,
             const speciate::Messages& messages) override {

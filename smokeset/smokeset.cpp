@@ -207,7 +207,9 @@ void write_jobs(const std::vector<Job>& jobs, OutputSet& outputs, const Settings
   for (std::size_t t = 0; t < threads; ++t)
     workers.push_back(common::start_signal_free_thread(work));
   for (std::thread& w : workers) w.join();
-  for (std::size_t k = 0; k < jobs.size() && k < first_failure_job; ++k) {
+  // The messages of the runs before the failed one, and its own (which say
+  // why it failed); those of the runs after it are dropped with their files.
+  for (std::size_t k = 0; k < jobs.size() && k <= first_failure_job; ++k) {
     held[k].replay(messages.console);
   }
   if (first_failure) std::rethrow_exception(first_failure);
