@@ -214,7 +214,7 @@ common::ExitStatus run_check(std::span<const std::string> args, common::Console&
                              const ProgramRunner& runner) {
   if (missing(args, 2)) {
     console.out(common::ListLine().text("Use: Quorvel --check MechID [InFile]"));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   const std::string mech(common::trim_trailing(args[2]));
   // The files and tables as a run finds and loads them: what stops a run

@@ -14,7 +14,7 @@ class HandOverLock {
   // Waits until no other run holds the hand-over for the folder that `file`
   // is in, then holds it until the lock is destroyed. When the folder cannot
   // be locked (it cannot be opened, no descriptor is left, the system has no
-  // lock to give), common::IoFailure "cannot lock <folder>" with the
+  // lock to give), common::Failure "cannot lock <folder>" with the
   // system's reason: the hand-over is never made without the lock.
   static std::unique_ptr<HandOverLock> acquire(const std::string& file);
   ~HandOverLock();

@@ -29,7 +29,7 @@ std::unique_ptr<HandOverLock> HandOverLock::acquire(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw common::IoFailure("cannot lock", folder, std::strerror(errno));
+  if (fd < 0) throw common::Failure::io("cannot lock", folder, std::strerror(errno));
   int locked = 0;
   do {
     locked = ::flock(fd, LOCK_EX);
@@ -37,7 +37,7 @@ std::unique_ptr<HandOverLock> HandOverLock::acquire(const std::string& file) {
   if (locked != 0) {
     const int error = errno;
     ::close(fd);
-    throw common::IoFailure("cannot lock", folder, std::strerror(error));
+    throw common::Failure::io("cannot lock", folder, std::strerror(error));
   }
   return std::unique_ptr<HandOverLock>(new HandOverLock(to_handle(fd)));
 }

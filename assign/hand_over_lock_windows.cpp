@@ -26,13 +26,14 @@ std::unique_ptr<HandOverLock> HandOverLock::acquire(const std::string& file) {
   const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
   const std::string shown_folder = folder.empty() ? file : common::narrow(folder);
   if (mutex == nullptr)
-    throw common::IoFailure("cannot lock", shown_folder, common::system_message(::GetLastError()));
+    throw common::Failure::io("cannot lock", shown_folder,
+                              common::system_message(::GetLastError()));
   const DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
   // An abandoned mutex (its run ended while holding it) is held now as well.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
     const DWORD code = ::GetLastError();
     ::CloseHandle(mutex);
-    throw common::IoFailure("cannot lock", shown_folder, common::system_message(code));
+    throw common::Failure::io("cannot lock", shown_folder, common::system_message(code));
   }
   return std::unique_ptr<HandOverLock>(new HandOverLock(mutex));
 }

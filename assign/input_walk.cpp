@@ -34,7 +34,7 @@ void InputWalk::close() {
 void InputWalk::data_error(const ListLine& message) {
   settle_pool();
   console_.out(message);
-  throw common::RunEnd{common::ExitStatus::kFailure, current().location(line_)};
+  throw common::Failure{common::ExitStatus::kFailure, current().location(line_)};
 }
 
 void InputWalk::process() {

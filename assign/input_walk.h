@@ -40,7 +40,7 @@ class InputWalk {
             common::Console& console);
 
   // Walks the input to its end. A data error (reported) ends the run with
-  // common::RunEnd, status 2. Whatever ends the walk, the profiles read
+  // common::Failure, status 2. Whatever ends the walk, the profiles read
   // before are written first, and an end met among them is the one thrown.
   void process();
   // Closes the primary input and any nested file.

@@ -65,7 +65,7 @@ class AssignmentLoader {
   // is normalised.
   void add_entry(int species, float yield, float& sum);
 
-  [[noreturn]] static void end(common::ExitStatus status) { throw common::RunEnd{status}; }
+  [[noreturn]] static void end(common::ExitStatus status) { throw common::Failure{status}; }
   [[noreturn]] void bad_header() {
     console_.out(ListLine()
                      .text("Mechanism assign file = ")
@@ -124,7 +124,7 @@ void AssignmentLoader::load() {
   file_ = common::LineReader::open(path_);
   if (!file_) {
     console_.out(ListLine().text("Mechanism assign file = ").text(path_).text(" does not exist."));
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
+    throw common::Failure{common::ExitStatus::kInputFailure};
   }
   load(std::move(file_));
 }
@@ -132,7 +132,7 @@ void AssignmentLoader::load() {
 void AssignmentLoader::load(std::unique_ptr<common::LineReader> file) {
   file_ = std::move(file);
   // An end found while reading points at the line, or at the file's end.
-  common::locate_run_end(
+  common::locate_failure(
       [&] {
         read_header();
         if (format_ == RecordFormat::kThree) check_column_names();
@@ -383,7 +383,7 @@ int CompoundTable::append(const Compound& compound) {
 void AssignmentList::append_or_stop(const Assignment& entry, common::Console& console) {
   if (full()) {
     console.err("STOP INCREASE MAXASN");
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   common::populate_before_adding(entries_);
   entries_.push_back(entry);

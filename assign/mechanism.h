@@ -94,7 +94,7 @@ class AssignmentList {
 
   // Appends an entry; when the list already holds kMaxAssignments entries,
   // writes "STOP INCREASE MAXASN" on standard error and throws
-  // common::RunEnd (status 2) instead.
+  // common::Failure (status 2) instead.
   void append_or_stop(const Assignment& entry, common::Console& console);
   // Divides the mass weight of every entry from `first` to the end by `sum`.
   void divide_mass_weights(int first, float sum);
@@ -126,7 +126,7 @@ struct MechanismTables {
 
 // Loads the mechanism assignment file `path` against the model species table
 // `species` and returns the three tables; `mech_id` (trimmed) is used in
-// messages. On a failure writes its messages and throws common::RunEnd (status
+// messages. On a failure writes its messages and throws common::Failure (status
 // 1, or 2 for too many compounds, a full assignment list or a missing
 // column-name record).
 MechanismTables load_assignments(const std::string& path, std::string_view mech_id,

@@ -23,12 +23,12 @@ bool point_alone(std::string_view line) {
                                common::Console& console) {
   console.out(ListLine().text("Error reading data from model species file = ").text(path));
   console.out(ListLine().text(common::trim_trailing(line)));
-  throw common::RunEnd{common::ExitStatus::kInputFailure};
+  throw common::Failure{common::ExitStatus::kInputFailure};
 }
 
 [[noreturn]] void too_many(common::Console& console) {
   console.out(ListLine().text("Too many model species.  Increase MAXMS"));
-  throw common::RunEnd{common::ExitStatus::kInputFailure};
+  throw common::Failure{common::ExitStatus::kInputFailure};
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ ModelSpeciesTable load_model_species(const std::string& path, common::Console& c
   std::unique_ptr<common::LineReader> file = common::LineReader::open(path);
   if (!file) {
     console.out(ListLine().text("Model species file = ").text(path).text(" does not exist."));
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
+    throw common::Failure{common::ExitStatus::kInputFailure};
   }
   return load_model_species(std::move(file), console);
 }
@@ -102,10 +102,10 @@ ModelSpeciesTable load_model_species(std::unique_ptr<common::LineReader> file,
     }
     if (table.size() == 0) {
       console.out(ListLine().text("No model species listed in file = ").text(path));
-      throw common::RunEnd{common::ExitStatus::kInputFailure};
+      throw common::Failure{common::ExitStatus::kInputFailure};
     }
   };
-  common::locate_run_end(read_lines, [&] { return file->location(line); });
+  common::locate_failure(read_lines, [&] { return file->location(line); });
   file.reset();
   const struct {
     const Name16* name;

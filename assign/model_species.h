@@ -60,7 +60,7 @@ class ModelSpeciesTable {
 };
 
 // Loads the model species file `path`. On any failure writes its messages to
-// the console and throws common::RunEnd (status 1).
+// the console and throws common::Failure (status 1).
 ModelSpeciesTable load_model_species(const std::string& path, common::Console& console);
 // The same from a reader opened on the file (or on its text).
 ModelSpeciesTable load_model_species(std::unique_ptr<common::LineReader> file,

@@ -96,7 +96,7 @@ void scan_piece(Piece& piece) {
   // it, so the next one begins at the piece's first line start.
   const auto primary =
       common::LineReader::open_at(piece.path, piece.begin == 0 ? 0 : piece.begin - 1);
-  if (!primary) throw common::IoFailure("cannot read", piece.path, std::strerror(errno));
+  if (!primary) throw common::Failure::io("cannot read", piece.path, std::strerror(errno));
   if (piece.begin > 0) {
     std::string_view line;
     if (!primary->next_view(line, common::kAssignerLineWidth)) return;

@@ -50,7 +50,7 @@ std::unique_ptr<common::LineReader> PreprocessorRun::run(std::string_view argume
   std::shared_ptr<HandOverLock> lock;
   try {
     lock = HandOverLock::acquire(output);
-  } catch (const common::IoFailure& failure) {
+  } catch (const common::Failure& failure) {
     console_.err(std::string("Quorvel: ") + failure.what());
     report_failure(argument_text);
     return nullptr;

@@ -153,7 +153,7 @@ bool ProfileAssigner::figures_finite() const {
 }
 
 void ProfileAssigner::data_error() {
-  throw common::RunEnd{common::ExitStatus::kFailure};
+  throw common::Failure{common::ExitStatus::kFailure};
 }
 
 void ProfileAssigner::reading_error(std::string_view line, bool from_primary) {

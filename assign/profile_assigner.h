@@ -40,7 +40,7 @@ class ProfileAssigner {
   // One compound line. A compound that is not in the compound table, a line
   // named INERT or a compound without a usable molecular weight is a data
   // error: it is reported (messages and CSV row) and ends the run with
-  // common::RunEnd (status 2).
+  // common::Failure (status 2).
   void add(const common::Name16& compound, float mass);
   // The line had no readable mass: a data error, reported as above.
   [[noreturn]] void reading_error(std::string_view line, bool from_primary);

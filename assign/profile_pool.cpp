@@ -133,7 +133,7 @@ void ProfilePool::work(ProfileJob& job, int worker) {
           },
           [] {});
       w.assigner.end();
-    } catch (const common::RunEnd& end) {
+    } catch (const common::Failure& end) {
       job.end = end;
     }
     if (w.assigner.shared_unknown()) ++job.unknown_uses;

@@ -4,7 +4,7 @@
 // main thread would have read them, assigns the profile and builds its GSPRO
 // lines, CSV rows and console messages; the delivering thread writes them,
 // profile after profile, in the order the profiles were read, and at a data
-// error, in its place in that order, ends the run (the RunEnd is thrown to the
+// error, in its place in that order, ends the run (the Failure is thrown to the
 // main thread at its next hand-over or settle). Memory is the ring's: a fixed
 // number of jobs, each keeping its room.
 //
@@ -40,7 +40,7 @@ namespace assign {
 
 // Adds the compound lines that `lines` (a LineReader or TextLines) holds, up
 // to the profile's end (a separator line, consumed, or the end of the lines),
-// to the assigner's profile. A data error's RunEnd gets the location of its
+// to the assigner's profile. A data error's Failure gets the location of its
 // line, which where(line) gives; step() is called after each line read.
 template <class Lines, class Where, class Step>
 common::NextLine assign_compound_lines(Lines& lines, ProfileAssigner& assigner, bool from_primary,
@@ -49,7 +49,7 @@ common::NextLine assign_compound_lines(Lines& lines, ProfileAssigner& assigner, 
     const common::NextLine next = common::next_compound_line(lines, line);
     step();
     if (next != common::NextLine::kCompound) return next;
-    common::locate_run_end(
+    common::locate_failure(
         [&] {
           if (line.mass_error) assigner.reading_error(line.line, from_primary);
           assigner.add(line.name, line.mass);
@@ -78,7 +78,7 @@ struct ProfileJob {
   ProfileLines out;
   int unknown_uses = 0;  // profiles whose unknown mass the unknown-mass mixture took
   common::RecordedConsole console;
-  std::optional<common::RunEnd> end;  // the data error that ends the run
+  std::optional<common::Failure> end;  // the data error that ends the run
 
   void clear() {
     count = 0;

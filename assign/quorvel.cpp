@@ -50,19 +50,19 @@ Arguments take_arguments(std::span<const std::string> args, common::Console& con
   const std::string_view in_file = argument(args, 1);
   if (missing(in_file)) {
     write_usage(console);
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   a.in_file = std::string(in_file);
   const std::string_view mech = argument(args, 2);
   if (missing(mech)) {
     console.out(common::ListLine().text("Mechanism ID not specified"));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   a.mech_id.assign(mech);
   const std::string_view out_file = argument(args, 3);
   if (missing(out_file)) {
     console.out(common::ListLine().text("GSPRO output file not specified"));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   a.outputs = form_output_names(out_file);
   return a;

@@ -17,7 +17,7 @@ namespace assign {
 
 void refuse_clash(std::string_view name, common::Console& console) {
   console.out(common::file_clash_line(name));
-  throw common::RunEnd{common::ExitStatus::kFailure};
+  throw common::Failure{common::ExitStatus::kFailure};
 }
 
 void check_outputs_are_not_inputs(const OutputNames& outputs, const common::FileSet& inputs,
@@ -79,7 +79,7 @@ void NamedFilesCheck::take_verdict(common::Console& console) {
   if (!finding_) return;
   if (!finding_->unnameable) refuse_clash(finding_->name, console);
   console.out(unnameable_file_line(finding_->name));
-  throw common::RunEnd{common::ExitStatus::kFailure, line_at(in_file_, finding_->line_start)};
+  throw common::Failure{common::ExitStatus::kFailure, line_at(in_file_, finding_->line_start)};
 }
 
 void NamedFilesCheck::find(bool apart) {

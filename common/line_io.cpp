@@ -228,7 +228,7 @@ bool LineReader::fill() {
   end_ = read_bytes(buffer_.get(), kReadChunk);
   clear_slack();
   if (end_ == 0) {
-    if (read_failed()) throw IoFailure("cannot read", path_, reason(errno));
+    if (read_failed()) throw Failure::io("cannot read", path_, reason(errno));
     eof_ = true;
     return false;
   }
@@ -276,7 +276,7 @@ bool LineReader::refill_keeping_line() {
   end_ = kept;
   const std::size_t n = read_bytes(buffer_.get() + kept, kReadChunk - kept);
   if (n == 0) {
-    if (read_failed()) throw IoFailure("cannot read", path_, reason(errno));
+    if (read_failed()) throw Failure::io("cannot read", path_, reason(errno));
     eof_ = true;
     return false;
   }
@@ -459,7 +459,7 @@ std::string describe(const LineLocation& where) {
 
 std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
   std::FILE* f = open_file(path, "wb");
-  if (f == nullptr) throw IoFailure("cannot create", path, reason(errno));
+  if (f == nullptr) throw Failure::io("cannot create", path, reason(errno));
   return std::unique_ptr<RecordWriter>(new RecordWriter(f, path));
 }
 
@@ -527,7 +527,7 @@ void RecordWriter::grow_block(std::size_t capacity) {
 
 void RecordWriter::flush_block() {
   if (failed_ == 0) failed_ = put(block_.view());
-  if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
+  if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
   block_.clear();
   if (block_.capacity() < RecordWriter::kBlockSize + kBlockRoom)
     block_ = OutputBlock(RecordWriter::kBlockSize + kBlockRoom);
@@ -545,13 +545,13 @@ void RecordWriter::write(std::string_view record) {
 }
 
 void RecordWriter::write_records(std::string_view records) {
-  if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
+  if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
   if (records.size() >= RecordWriter::kBlockSize) {
     // What the block holds, then the records from where they are.
     failed_ = put(block_.view());
     if (failed_ == 0) block_.clear();
     if (failed_ == 0) failed_ = put(records);
-    if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
+    if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
     return;
   }
   while (!records.empty()) {
@@ -583,10 +583,10 @@ void RecordWriter::close() {
   if (std::fclose(f) != 0 && closed == 0) closed = errno;
   const std::string temporary = temporary_;
   const int renamed = take_name();
-  if (failed_ != 0) throw IoFailure("cannot write", path_, reason(failed_));
-  if (closed != 0) throw IoFailure("cannot close", path_, reason(closed));
+  if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
+  if (closed != 0) throw Failure::io("cannot close", path_, reason(closed));
   if (renamed != 0)
-    throw IoFailure("cannot rename", temporary + " to " + path_, reason_for_code(renamed));
+    throw Failure::io("cannot rename", temporary + " to " + path_, reason_for_code(renamed));
 }
 
 StdConsole::StdConsole() : terminal_(standard_error_is_terminal()) {}

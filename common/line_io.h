@@ -10,42 +10,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/failure.h"
 #include "common/output_block.h"
 
 namespace common {
 
 class TextBuffer;
-
-// A read, write, create or close that failed, with the operation ("cannot
-// write"), the file and the reason: "<operation> <file>: <reason>".
-class IoFailure : public std::runtime_error {
- public:
-  IoFailure(const std::string& operation, const std::string& file, const std::string& reason)
-      : std::runtime_error(operation + " " + file + ": " + reason) {}
-};
-
-// Where a run ended in a data file: the file as the user named it and either
-// a line (its number from 1 and its text as read, terminator removed) or the
-// file's end, after its last line.
-struct LineLocation {
-  std::string file;
-  std::size_t line = 0;  // the line, or at the end the number of lines read
-  std::string text;
-  bool end_of_file = false;
-};
-
-// "<file>:<line>: <text>", or "<file>: end of file after line <n>". Bytes
-// that could upset a terminal (control characters, bytes that are not UTF-8
-// text) are shown as \xHH and a tab as \t. A backslash stays as it is
-// (Windows paths).
-std::string describe(const LineLocation& where);
-// Text as describe() shows a line: tabs and unsafe bytes escaped.
-std::string shown_text(std::string_view text);
 
 // The size of the plain file `path` as LineReader::open finds it (names
 // taken as the rest of the run takes them), without reading any of it; 0
@@ -71,7 +45,7 @@ class LineReader {
 
   // Reads the next record, cut to max_width characters, into line (without
   // padding). Returns false at the end of the file. A read error throws
-  // IoFailure.
+  // an I/O Failure.
   bool next(std::string& line, std::size_t max_width);
   // The same as a view of the record in the reader's buffer (of a copy only
   // for a line longer than the buffer), valid until the next read.
@@ -142,7 +116,7 @@ class LineReader {
 };
 
 // A file opened for writing from its first line (created when missing, emptied
-// when it exists). Failures throw IoFailure.
+// when it exists). Failures throw an I/O Failure.
 //
 // Records are gathered into blocks of 64 KB, written by the thread that
 // writes the records (in a long run, a thread of its own). After a write that

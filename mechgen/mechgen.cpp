@@ -68,13 +68,13 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   if (weights.empty()) {
     console.out(
         ListLine().text("No model species of ").text(mechanism).text(" in ").text(weights_file));
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
+    throw common::Failure{common::ExitStatus::kInputFailure};
   }
   const std::vector<std::string> names = compound_names(species);
   if (names.empty() && !species.empty()) {
     console.out(
         ListLine().text("Compound names of ").text(properties_file).text(" cannot be told apart"));
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
+    throw common::Failure{common::ExitStatus::kInputFailure};
   }
 
   const Mechanism m = build_mechanism(mechanism, weights, mapping, species, names, a->weight);

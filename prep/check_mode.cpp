@@ -121,12 +121,12 @@ bool missing(std::span<const std::string> args, std::size_t i) {
 common::ExitStatus run_check(std::span<const std::string> args, common::Console& console) {
   if (missing(args, 2)) {
     console.out(ListLine().text("Use: Tindrel --check InputFile SARtype"));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   const std::string input_file(common::trim_trailing(args[2]));
   if (missing(args, 3)) {
     console.out(ListLine().text("Need to specify SAROAD type with ").text(input_file));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   const common::FixedText<4> sar_type(args[3]);
   // The tables as a run finds and loads them: what stops a run stops the
@@ -145,7 +145,7 @@ common::ExitStatus run_check(std::span<const std::string> args, common::Console&
   }
   if (!common::LineReader::open(input_file)) {
     console.out(ListLine().text("File = ").text(input_file).text(" does not exist"));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   common::SlipList slips(console);
   check_compound_table(compound_table, slips);

@@ -24,8 +24,8 @@ class ChunkJoiner {
               common::RecordWriter& output, std::string file);
 
   // The next piece, with its worker's results (convert_inner_profiles). A
-  // record that ends the run throws RecordFailure once every profile before
-  // it has been written; a failed write throws IoFailure.
+  // record that ends the run throws its Failure once every profile before
+  // it has been written; a failed write throws an I/O Failure.
   void join(const DatabaseChunk& chunk);
   // The same for a piece that no worker has seen.
   void convert(const DatabaseChunk& chunk);

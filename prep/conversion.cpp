@@ -1,7 +1,7 @@
 #include "prep/conversion.h"
 
 #include <algorithm>
-#include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +12,6 @@
 #include "prep/chunk_joiner.h"
 #include "prep/database_chunk.h"
 #include "prep/piece_reader.h"
-#include "prep/record_failure.h"
 
 namespace prep {
 namespace {
@@ -34,30 +33,25 @@ std::int32_t Converter::convert(common::LineReader& input, common::RecordWriter&
   output.write(common::header_line(input_file, sar_type));
   ChunkJoiner joiner(compounds_, saroad_, output, input.path());
   common::Progress progress(console_, "Tindrel");
-  try {
-    PieceReader pieces(input, threads_.piece_bytes);
-    DatabaseChunk first;
-    const std::exception_ptr failure = pieces.read(first);
-    const int workers = workers_for(input.size());
-    if (first.last || failure || workers <= 0) {
-      convert_here(input, pieces, joiner, progress, first, failure);
-    } else {
-      convert_shared(input, pieces, joiner, progress, first, workers);
-    }
-  } catch (const RecordFailure& failure) {
-    failure.report(console_);
-    throw common::RunEnd{common::ExitStatus::kFailure, failure.where};
+  PieceReader pieces(input, threads_.piece_bytes);
+  DatabaseChunk first;
+  std::optional<common::Failure> failure = pieces.read(first);
+  const int workers = workers_for(input.size());
+  if (first.last || failure || workers <= 0) {
+    convert_here(input, pieces, joiner, progress, first, std::move(failure));
+  } else {
+    convert_shared(input, pieces, joiner, progress, first, workers);
   }
   return joiner.profiles_written();
 }
 
 void Converter::convert_here(const common::LineReader& input, PieceReader& pieces,
                              ChunkJoiner& joiner, common::Progress& progress, DatabaseChunk& piece,
-                             std::exception_ptr read_failure) {
+                             std::optional<common::Failure> read_failure) {
   for (;;) {
     joiner.convert(piece);
     progress.piece_read(input, joiner.profiles_published());
-    if (read_failure) std::rethrow_exception(read_failure);
+    if (read_failure) throw *read_failure;
     if (piece.last) return;
     read_failure = pieces.read(piece);
   }
@@ -85,10 +79,10 @@ void Converter::convert_shared(const common::LineReader& input, PieceReader& pie
   // Enough pieces in flight that every worker has one while the joining
   // thread writes and this one reads.
   if (!pool.start(worker_count, 2 * workers + 2)) {
-    convert_here(input, pieces, joiner, progress, first, nullptr);
+    convert_here(input, pieces, joiner, progress, first, std::nullopt);
     return;
   }
-  std::exception_ptr read_failure;
+  std::optional<common::Failure> read_failure;
   try {
     std::swap(pool.next_slot(), first);
     pool.submit();
@@ -109,7 +103,7 @@ void Converter::convert_shared(const common::LineReader& input, PieceReader& pie
     pool.settle();
     throw;
   }
-  if (read_failure) std::rethrow_exception(read_failure);
+  if (read_failure) throw *read_failure;
 }
 
 }  // namespace prep

@@ -17,7 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
+#include <optional>
 #include <string_view>
 
 #include "common/line_io.h"
@@ -51,9 +51,9 @@ class Converter {
 
   // Writes the whole compound profile file (header line first) and returns
   // the number of profiles written. A species ID or UID without assignment,
-  // an illegal mass or too many compounds in one profile writes its messages
-  // and throws common::RunEnd (status 2, with the record's location) once
-  // every profile completed before that record has been written.
+  // an illegal mass or too many compounds in one profile throws a
+  // common::Failure with its messages (status 2, with the record's location)
+  // once every profile completed before that record has been written.
   std::int32_t convert(common::LineReader& input, common::RecordWriter& output,
                        std::string_view input_file, std::string_view sar_type);
 
@@ -62,7 +62,7 @@ class Converter {
   // Every piece on this thread; `read_failure` is that of the first.
   void convert_here(const common::LineReader& input, PieceReader& pieces, ChunkJoiner& joiner,
                     common::Progress& progress, DatabaseChunk& first,
-                    std::exception_ptr read_failure);
+                    std::optional<common::Failure> read_failure);
   // The pieces shared by `workers` worker threads.
   void convert_shared(const common::LineReader& input, PieceReader& pieces, ChunkJoiner& joiner,
                       common::Progress& progress, DatabaseChunk& first, int workers);

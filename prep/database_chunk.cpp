@@ -47,7 +47,7 @@ void convert_inner_profiles(DatabaseChunk& chunk, ProfileSums& sums, const std::
         return;
       }
     }
-  } catch (RecordFailure& failure) {
+  } catch (common::Failure& failure) {
     // Thrown by the joining thread in its place in the file's order.
     chunk.failure = std::move(failure);
   }

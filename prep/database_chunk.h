@@ -69,7 +69,7 @@ struct alignas(64) DatabaseChunk {
   ChunkPlace inner_end;
   common::RecordBuffer inner_lines;
   std::int32_t inner_profiles = 0;
-  std::optional<RecordFailure> failure;
+  std::optional<common::Failure> failure;
 
   bool has_inner_profiles() const {
     return failure.has_value() || inner_begin.offset < inner_end.offset;

@@ -1,13 +1,14 @@
 #include "prep/piece_reader.h"
 
 #include <string_view>
+#include <utility>
 
 #include "common/data_file.h"
 #include "prep/database_record.h"
 
 namespace prep {
 
-std::exception_ptr PieceReader::read(DatabaseChunk& piece) {
+std::optional<common::Failure> PieceReader::read(DatabaseChunk& piece) {
   // Room for the most a piece holds (the reader's buffer of lines past the
   // size, a quarter more, one record held), taken once.
   piece.text.reserve(2 * bytes_ + (std::size_t{1} << 17));
@@ -29,11 +30,11 @@ std::exception_ptr PieceReader::read(DatabaseChunk& piece) {
     } else {
       read_to_profile_end(piece);
     }
-  } catch (const common::IoFailure&) {
-    return std::current_exception();
+  } catch (common::Failure& failure) {
+    return std::move(failure);
   }
   next_begins_profile_ = piece.ends_profile;
-  return nullptr;
+  return std::nullopt;
 }
 
 void PieceReader::read_to_profile_end(DatabaseChunk& piece) {

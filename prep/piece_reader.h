@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
+#include <optional>
 #include <string>
 
+#include "common/failure.h"
 #include "common/line_io.h"
 #include "prep/database_chunk.h"
 
@@ -19,7 +20,7 @@ class PieceReader {
   // many more, or until the file ends. A read that fails leaves the piece
   // with the records before it and is returned, to be thrown once they have
   // been converted.
-  std::exception_ptr read(DatabaseChunk& piece);
+  std::optional<common::Failure> read(DatabaseChunk& piece);
 
  private:
   // Records up to the last one of the profile in progress, unless the piece

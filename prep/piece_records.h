@@ -51,7 +51,7 @@ class PieceRecords {
   // that of the profile in `sums`, to the profile, one addition per record in
   // record order. Returns true when it stopped at a record of another code
   // (the one last read), false at the end of the text. A record that ends
-  // the run throws RecordFailure, with its place.
+  // the run throws its Failure (record_failure), with its place.
   bool sum_profile(ProfileSums& sums) {
     do {
       if (adds_mass(record_)) {

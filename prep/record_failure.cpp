@@ -1,6 +1,7 @@
 #include "prep/record_failure.h"
 
 #include <string>
+#include <vector>
 
 #include "common/list_form.h"
 
@@ -8,39 +9,42 @@ namespace prep {
 
 using common::ListLine;
 
-void RecordFailure::report(common::Console& console) const {
+namespace {
+
+std::vector<std::string> messages(RecordFault fault, const Name16& species_id,
+                                  const ProfileSums& sums) {
   switch (fault) {
     case RecordFault::kIllegalMass:
-      console.out(ListLine()
-                      .text("Illegal mass for species ")
-                      .text(species_id.trimmed())
-                      .text(" in profile ")
-                      .text(code.trimmed()));
-      break;
+      return {ListLine()
+                  .text("Illegal mass for species ")
+                  .text(species_id.trimmed())
+                  .text(" in profile ")
+                  .text(sums.code().trimmed())
+                  .str()};
     case RecordFault::kNoSaroad:
-      console.out(ListLine().text("No assignment for SAROAD ").text(species_id.view()));
-      break;
+      return {ListLine().text("No assignment for SAROAD ").text(species_id.view()).str()};
     case RecordFault::kNoUid:
-      console.out(ListLine().text("No compound assignment for UID ").text(uid.view()));
-      break;
+      return {ListLine()
+                  .text("No compound assignment for UID ")
+                  .text(sums.uid_of(species_id).view())
+                  .str()};
     case RecordFault::kTooManyCompounds:
-      console.out(ListLine().text("TOO MANY COMPOUNDS."));
-      console.out(ListLine().text("INCREASE MAXCMP IN TALLISOR"));
-      break;
+      return {ListLine().text("TOO MANY COMPOUNDS.").str(),
+              ListLine().text("INCREASE MAXCMP IN TALLISOR").str()};
     case RecordFault::kNone:
       break;
   }
+  return {};
 }
 
-RecordFailure record_failure(RecordFault fault, const Name16& species_id, const ProfileSums& sums,
-                             const std::string& file, std::size_t line_number,
-                             std::string_view line) {
-  RecordFailure failure;
-  failure.fault = fault;
-  failure.species_id = species_id;
-  if (fault == RecordFault::kNoUid) failure.uid = sums.uid_of(species_id);
-  failure.code = sums.code();
-  failure.where = {file, line_number, std::string(line), false};
+}  // namespace
+
+common::Failure record_failure(RecordFault fault, const Name16& species_id, const ProfileSums& sums,
+                               const std::string& file, std::size_t line_number,
+                               std::string_view line) {
+  common::Failure failure(common::ExitStatus::kFailure,
+                          common::LineLocation{file, line_number, std::string(line), false});
+  failure.output = messages(fault, species_id, sums);
   return failure;
 }
 

@@ -36,7 +36,7 @@ bool skip_header(common::LineReader& file) {
   std::string buffer(line);
   buffer.resize(kPreprocessorLineWidth, ' ');
   console.out(ListLine().text("Bad record is: ").text(buffer));
-  throw common::RunEnd{common::ExitStatus::kFailure};
+  throw common::Failure{common::ExitStatus::kFailure};
 }
 
 // The fraction field of the line before and its value. Tables repeat a few
@@ -223,7 +223,7 @@ void CompoundAssignmentTable::load(const std::unique_ptr<common::LineReader>& fi
                                    common::Console& console) {
   if (!file) {
     console.out(ListLine().text("Error opening SPECASN.DAT for compound assignments"));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   // Room for a full table from the start: the entries are never moved, and
   // only the pages the entries fill are ever touched.
@@ -251,7 +251,7 @@ void CompoundAssignmentTable::load(const std::unique_ptr<common::LineReader>& fi
   const auto read_lines = [&] {
     if (!skip_header(*file)) {
       console.out(ListLine().text("No data in a compound assignment file."));
-      throw common::RunEnd{common::ExitStatus::kFailure};
+      throw common::Failure{common::ExitStatus::kFailure};
     }
     while (file->next_view(line, kPreprocessorLineWidth)) {
       if (common::is_comment_line(line)) continue;
@@ -272,7 +272,7 @@ void CompoundAssignmentTable::load(const std::unique_ptr<common::LineReader>& fi
     add_compounds(std::span(compounds).first(waiting));
   };
   // An end found while reading points at the line, or at the file's end.
-  common::locate_run_end(read_lines, [&] { return file->location(line); });
+  common::locate_failure(read_lines, [&] { return file->location(line); });
 }
 
 std::string SaroadTable::file_name(std::string_view sar_type) {
@@ -295,11 +295,11 @@ void SaroadTable::load(const std::unique_ptr<common::LineReader>& file, const st
   std::string_view line;  // in the reader's buffer, until the next read
   if (!file || !file->next_view(line, kPreprocessorLineWidth)) {
     console.out(ListLine().text("Error opening SAROAD assignment file = ").text(name));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   auto no_data = [&]() {
     console.out(ListLine().text("No data or error in SAROAD assignment file = ").text(name));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   };
   targets_.reserve(kMaxSar);
   index_.reserve(kMaxSar);
@@ -358,7 +358,7 @@ void SaroadTable::load(const std::unique_ptr<common::LineReader>& file, const st
     link_waiting();
   };
   // An end found while reading points at the line, or at the file's end.
-  common::locate_run_end(read_lines, [&] { return file->location(line); });
+  common::locate_failure(read_lines, [&] { return file->location(line); });
 }
 
 SaroadTable::Match SaroadTable::find_run(const Name16& species_id) const {

@@ -70,7 +70,7 @@ void read_saroad_line(std::string_view line, SarCode& code, Name16& uid);
 class CompoundAssignmentTable {
  public:
   // Loads the compound assignment table from `path`. On failure writes the
-  // messages and throws common::RunEnd (status 2).
+  // messages and throws common::Failure (status 2).
   void load(const std::string& path, common::Console& console);
   // The same from a reader opened on the file (or on its text), or null
   // when it could not be opened.
@@ -153,7 +153,7 @@ class SaroadTable {
   // Loads the table from the file of `sar_type` and gives every code the
   // first run of its UID in `compounds` (loaded before), so that a species ID
   // reaches its compounds in one lookup (find_run). On failure writes the
-  // messages and throws common::RunEnd (status 2).
+  // messages and throws common::Failure (status 2).
   void load(std::string_view sar_type, const CompoundAssignmentTable& compounds,
             common::Console& console);
   // The same from the file `path` (the file of a classification code, found

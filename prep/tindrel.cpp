@@ -40,13 +40,13 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   const std::string_view input_arg = argument(args, 1);
   if (missing(input_arg)) {
     write_usage(console);
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   const std::string input_file(common::trim_trailing(input_arg));
   const std::string_view sar_arg = argument(args, 2);
   if (missing(sar_arg)) {
     console.out(ListLine().text("Need to specify SAROAD type with ").text(input_file));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   const common::FixedText<4> sar_type(sar_arg);  // only 4 characters count
   const common::PreprocessorFiles files =
@@ -72,7 +72,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   std::unique_ptr<common::LineReader> input = common::LineReader::open(input_file);
   if (!input) {
     console.out(ListLine().text("File = ").text(input_file).text(" does not exist"));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   // The output must not be any of the files just read: creating it would
   // empty that file.
@@ -80,7 +80,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   for (const std::string& name : read) inputs.add(name);
   if (inputs.find(output_name) != nullptr) {
     console.out(common::file_clash_line(output_name));
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
   // On an early end run_tindrel closes the output, keeping what was written.
   output = common::RecordWriter::create_named_at_close(output_name);

@@ -98,7 +98,7 @@ class Page {
   }
   void flush() {
     if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-      throw common::IoFailure("cannot write", path_, std::strerror(errno));
+      throw common::Failure::io("cannot write", path_, std::strerror(errno));
     buffer_.clear();
   }
 
@@ -615,7 +615,8 @@ void write_page(std::FILE* out, const std::string& out_path, const PageSources& 
        << "</section>\n<script type=\"application/json\" id=\"profile-data\">[";
   page.flush();
   if (std::fseek(table_rows, 0, SEEK_SET) != 0)
-    throw common::IoFailure("cannot read", "the profile table scratch file", std::strerror(errno));
+    throw common::Failure::io("cannot read", "the profile table scratch file",
+                              std::strerror(errno));
   std::vector<char> chunk(1 << 16);
   for (;;) {
     const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), table_rows);
@@ -623,7 +624,8 @@ void write_page(std::FILE* out, const std::string& out_path, const PageSources& 
     page << std::string_view(chunk.data(), n);
   }
   if (std::ferror(table_rows))
-    throw common::IoFailure("cannot read", "the profile table scratch file", std::strerror(errno));
+    throw common::Failure::io("cannot read", "the profile table scratch file",
+                              std::strerror(errno));
   std::string script(kScript);
   std::string colours = "[";
   for (std::size_t c = 0; c < kClassCount; ++c)

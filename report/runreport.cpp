@@ -102,7 +102,8 @@ MolecularWeights read_weights(const std::string& path) {
   LoaderMessages messages;
   try {
     return weights_of(assign::load_model_species(path, messages));
-  } catch (const common::RunEnd&) {
+  } catch (const common::Failure& failure) {
+    if (failure.is_io()) throw;
     throw BadInput{path, 0, "not a model species file: " + messages.text()};
   }
 }
@@ -112,7 +113,8 @@ std::optional<assign::MechanismTables> read_mechanism(const std::string& mech_id
   try {
     return assign::load_mechanism_tables(mech_id + "MS.DAT", mech_id + "ASN.DAT", mech_id,
                                          messages);
-  } catch (const common::RunEnd&) {
+  } catch (const common::Failure& failure) {
+    if (failure.is_io()) throw;
     throw BadInput{mech_id + "MS.DAT, " + mech_id + "ASN.DAT", 0,
                    "not the files of a mechanism: " + messages.text()};
   }
@@ -121,7 +123,7 @@ std::optional<assign::MechanismTables> read_mechanism(const std::string& mech_id
 struct ScratchFile {
   ScratchFile() : file(std::tmpfile()) {
     if (file == nullptr)
-      throw common::IoFailure("cannot create", "a scratch file", "no temporary file");
+      throw common::Failure::io("cannot create", "a scratch file", "no temporary file");
   }
   ~ScratchFile() { std::fclose(file); }
   ScratchFile(const ScratchFile&) = delete;
@@ -131,7 +133,7 @@ struct ScratchFile {
 
 void write_scratch(std::FILE* file, std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), file) != text.size())
-    throw common::IoFailure("cannot write", "a scratch file", "write failed");
+    throw common::Failure::io("cannot write", "a scratch file", "write failed");
 }
 
 std::string utc_now() {
@@ -235,14 +237,14 @@ common::ExitStatus make_report(const Options& o) {
   if (o.timestamp) sources.written_at = utc_now();
 
   std::FILE* out = common::open_file(o.page, "wb");
-  if (out == nullptr) throw common::IoFailure("cannot create", o.page, std::strerror(errno));
+  if (out == nullptr) throw common::Failure::io("cannot create", o.page, std::strerror(errno));
   try {
     write_page(out, o.page, sources, digest, weights, rows.file);
   } catch (...) {
     std::fclose(out);
     throw;
   }
-  if (std::fclose(out) != 0) throw common::IoFailure("cannot write", o.page, "close failed");
+  if (std::fclose(out) != 0) throw common::Failure::io("cannot write", o.page, "close failed");
   if (tidy) tidy->write(o.table);
   return common::ExitStatus::kSuccess;
 }

@@ -59,7 +59,7 @@ std::string_view error_note(RowKind kind) {
 }
 
 [[noreturn]] void scratch_failure(const char* what) {
-  throw common::IoFailure(what, "the tidy table's scratch file", std::strerror(errno));
+  throw common::Failure::io(what, "the tidy table's scratch file", std::strerror(errno));
 }
 
 }  // namespace
@@ -112,13 +112,13 @@ void TidyTable::set_note(char letter, std::string_view note_line) {
 
 void TidyTable::write(const std::string& path) {
   std::FILE* out = common::open_file(path, "wb");
-  if (out == nullptr) throw common::IoFailure("cannot create", path, std::strerror(errno));
+  if (out == nullptr) throw common::Failure::io("cannot create", path, std::strerror(errno));
   std::string block(kHeader);
   const auto flush = [&] {
     if (std::fwrite(block.data(), 1, block.size(), out) != block.size()) {
       const int error = errno;
       std::fclose(out);
-      throw common::IoFailure("cannot write", path, std::strerror(error));
+      throw common::Failure::io("cannot write", path, std::strerror(error));
     }
     block.clear();
   };
@@ -146,7 +146,7 @@ void TidyTable::write(const std::string& path) {
   }
   if (std::ferror(rows_)) scratch_failure("cannot read");
   flush();
-  if (std::fclose(out) != 0) throw common::IoFailure("cannot write", path, "close failed");
+  if (std::fclose(out) != 0) throw common::Failure::io("cannot write", path, "close failed");
 }
 
 }  // namespace report

@@ -72,7 +72,7 @@ class Family {
 
   // Reads the tables the runs need from data_dir. Called once, before any of
   // the calls below. A missing or malformed table ends the run: messages
-  // (file and line) through `messages`, then common::RunEnd.
+  // (file and line) through `messages`, then common::Failure.
   virtual void load(const std::string& data_dir, const Settings& settings,
                     const speciate::Messages& messages) = 0;
   // After load: the mechanisms of the tables, in the order `all` writes them.
@@ -84,7 +84,7 @@ class Family {
   virtual bool valid(std::string_view mechanism, std::string_view run_type, Aqm aqm) const = 0;
   // Checks the inputs of the chosen runs before anything is written: every
   // gap is reported (a summary line each, every case with `verbose`), then
-  // the run ends with common::RunEnd.
+  // the run ends with common::Failure.
   virtual void check(std::span<const Run> runs, const speciate::Messages& messages) = 0;
   // The header lines naming the tables one run uses ("#..." each).
   virtual std::vector<std::string> table_lines(const Run& run) const = 0;

@@ -37,7 +37,7 @@ void check_finite(double value, std::string_view what) {
 
 TextFile::TextFile(const std::string& path, std::string shown) : shown_(std::move(shown)) {
   file_ = common::open_file(path, "wb");
-  if (file_ == nullptr) throw common::IoFailure("cannot create", shown_, std::strerror(errno));
+  if (file_ == nullptr) throw common::Failure::io("cannot create", shown_, std::strerror(errno));
   buffer_.reserve(kBufferSize + 256);
 }
 
@@ -54,7 +54,7 @@ void TextFile::line(std::string_view text) {
 void TextFile::flush() {
   if (buffer_.empty()) return;
   if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-    throw common::IoFailure("cannot write", shown_, std::strerror(errno));
+    throw common::Failure::io("cannot write", shown_, std::strerror(errno));
   }
   buffer_.clear();
 }
@@ -63,7 +63,7 @@ void TextFile::close() {
   flush();
   std::FILE* f = file_;
   file_ = nullptr;
-  if (std::fclose(f) != 0) throw common::IoFailure("cannot close", shown_, std::strerror(errno));
+  if (std::fclose(f) != 0) throw common::Failure::io("cannot close", shown_, std::strerror(errno));
 }
 
 void append_exponent(std::string& out, double value) {

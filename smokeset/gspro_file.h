@@ -24,7 +24,7 @@ class ProgramFault : public std::logic_error {
 };
 
 // A text file written through a buffer; every failure throws
-// common::IoFailure naming the file. The file is closed by close() or, after
+// common::Failure naming the file. The file is closed by close() or, after
 // a failure, by the destructor.
 class TextFile {
  public:

@@ -37,7 +37,7 @@ void OutputSet::commit() {
     if (const int code = common::replace_file(from, to); code != 0) {
       // The files already renamed stay; the others are removed.
       files_.erase(files_.begin(), files_.begin() + static_cast<std::ptrdiff_t>(i));
-      throw common::IoFailure("cannot rename " + from + " to", to, common::reason_for_code(code));
+      throw common::Failure::io("cannot rename " + from + " to", to, common::reason_for_code(code));
     }
   }
   committed_ = true;

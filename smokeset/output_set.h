@@ -23,7 +23,7 @@ class OutputSet {
   // to call from several threads at once.
   std::unique_ptr<TextFile> create(const std::string& name);
   // Gives every file created its name, replacing files of those names.
-  // Throws common::IoFailure when a file cannot be renamed.
+  // Throws common::Failure when a file cannot be renamed.
   void commit();
   std::size_t size() const { return files_.size(); }
   // The path of `name` in the folder.

@@ -152,7 +152,7 @@ class PmFamily final : public Family {
     }
     if (!lines.empty()) {
       for (const std::string& line : lines) messages.line(line);
-      throw common::RunEnd{common::ExitStatus::kInputFailure};
+      throw common::Failure{common::ExitStatus::kInputFailure};
     }
   }
 
@@ -210,7 +210,7 @@ class PmFamily final : public Family {
       return speciate_profile(p, tables, work);
     } catch (const ProfileError& e) {
       messages.line(e.what());
-      throw common::RunEnd{common::ExitStatus::kInputFailure};
+      throw common::Failure{common::ExitStatus::kInputFailure};
     }
   }
 

@@ -28,12 +28,12 @@ constexpr std::string_view kProgram = "smokeset";
 [[noreturn]] void usage_error(common::Console& console, const std::string& what) {
   console.err(std::string(kProgram) + ": " + what);
   console.err("Try smokeset --help");
-  throw common::RunEnd{common::ExitStatus::kFailure};
+  throw common::Failure{common::ExitStatus::kFailure};
 }
 
 [[noreturn]] void input_error(const speciate::Messages& messages, const std::string& what) {
   messages.line(what);
-  throw common::RunEnd{common::ExitStatus::kInputFailure};
+  throw common::Failure{common::ExitStatus::kInputFailure};
 }
 
 // Where a family's tables are: --data, else the installed data beside the
@@ -227,7 +227,7 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
 
   if (!common::is_directory(o.out_dir)) {
     console.err(std::string(kProgram) + ": --out " + o.out_dir + " is not a folder");
-    throw common::RunEnd{common::ExitStatus::kFailure};
+    throw common::Failure{common::ExitStatus::kFailure};
   }
 
   // Every family takes the mechanisms it claims; with none named, all.

@@ -80,7 +80,7 @@ class VocFamily final : public Family {
     const Gaps gaps = find_gaps(tables_, selected_, mechanisms, toxics, append, settings_.verbose);
     if (!gaps.lines.empty()) {
       for (const std::string& line : gaps.lines) messages.line(line);
-      throw common::RunEnd{common::ExitStatus::kInputFailure};
+      throw common::Failure{common::ExitStatus::kInputFailure};
     }
     report_empty_profiles(runs, messages);
   }

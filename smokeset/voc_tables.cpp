@@ -17,7 +17,7 @@ using speciate::Messages;
 
 [[noreturn]] void table_error(const Messages& messages, const std::string& what) {
   messages.line(what);
-  throw common::RunEnd{common::ExitStatus::kInputFailure};
+  throw common::Failure{common::ExitStatus::kInputFailure};
 }
 
 std::string file_part(const std::string& path) {

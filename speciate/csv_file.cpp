@@ -76,12 +76,12 @@ CsvFile::CsvFile(const CsvInput& input, const std::vector<std::string_view>& col
     reader_ = common::LineReader::open(input_.name());
     if (!reader_) {
       messages_.line("Cannot open " + input_.name());
-      throw common::RunEnd{common::ExitStatus::kInputFailure};
+      throw common::Failure{common::ExitStatus::kInputFailure};
     }
   }
   if (!read_line()) {
     messages_.line(input_.name() + " is empty");
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
+    throw common::Failure{common::ExitStatus::kInputFailure};
   }
   line_number_ = 1;
   if (!line_.empty() && static_cast<unsigned char>(line_[0]) == 0xEF &&
@@ -93,7 +93,7 @@ CsvFile::CsvFile(const CsvInput& input, const std::vector<std::string_view>& col
     const auto found = std::find(fields_.begin(), fields_.end(), column);
     if (found == fields_.end()) {
       messages_.line(input_.name() + ": no column " + std::string(column) + " in the header");
-      throw common::RunEnd{common::ExitStatus::kInputFailure};
+      throw common::Failure{common::ExitStatus::kInputFailure};
     }
     positions_.push_back(static_cast<std::size_t>(found - fields_.begin()));
   }
@@ -139,7 +139,7 @@ void CsvFile::fail(std::string_view what) const {
   } else {
     messages_.line(line_);
   }
-  throw common::RunEnd{common::ExitStatus::kInputFailure};
+  throw common::Failure{common::ExitStatus::kInputFailure};
 }
 
 }  // namespace speciate

@@ -70,7 +70,7 @@ std::map<long, std::vector<MappingGroup>> load_mapping(const CsvInput& input,
     std::string known = "Mechanisms there:";
     for (const std::string& m : mechanisms) known += " " + m;
     messages.line(known);
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
+    throw common::Failure{common::ExitStatus::kInputFailure};
   }
   return result;
 }
@@ -102,7 +102,7 @@ std::vector<SpeciesProperties> load_properties(const CsvInput& input, const Mess
       [](const SpeciesProperties& a, const SpeciesProperties& b) { return a.id == b.id; });
   if (repeated != result.end()) {
     messages.line(input.name() + ": species " + std::to_string(repeated->id) + " is listed twice");
-    throw common::RunEnd{common::ExitStatus::kInputFailure};
+    throw common::Failure{common::ExitStatus::kInputFailure};
   }
   return result;
 }

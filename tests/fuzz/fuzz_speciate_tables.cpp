@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         speciate::load_model_species(input, "M", messages);
         break;
     }
-  } catch (const common::RunEnd& end) {
+  } catch (const common::Failure& end) {
     if (end.status != common::ExitStatus::kInputFailure) std::abort();
   }
   return 0;

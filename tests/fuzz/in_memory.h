@@ -1,7 +1,7 @@
 // Shared by the fuzz targets that drive one reader from the fuzz input held
 // in memory: no file is written or read for the input itself, so a target
 // runs many thousands of inputs a second. A reader's run may end only as the
-// programs end a run (common::RunEnd with a failing status); anything else
+// programs end a run (common::Failure with a failing status); anything else
 // escapes and is a finding.
 #pragma once
 
@@ -62,7 +62,7 @@ template <typename Step>
 void ends_as_a_run_does(Step&& step) {
   try {
     step();
-  } catch (const common::RunEnd& end) {
+  } catch (const common::Failure& end) {
     if (end.status != common::ExitStatus::kFailure &&
         end.status != common::ExitStatus::kInputFailure)
       std::abort();

@@ -94,7 +94,7 @@ class MechanismFiles : public ::testing::Test {
     Outcome o;
     try {
       load(console);
-    } catch (const common::RunEnd& end) {
+    } catch (const common::Failure& end) {
       o.status = static_cast<int>(end.status);
     }
     o.out = console.stdout_text;
@@ -544,7 +544,7 @@ TEST_F(MechanismFiles, AssignmentListFullStopsTheRun) {
   try {
     a.assignments.append_or_stop({0, 1.0f, 1.0f}, console);
     ADD_FAILURE() << "no stop";
-  } catch (const common::RunEnd& end) {
+  } catch (const common::Failure& end) {
     EXPECT_EQ(end.status, common::ExitStatus::kFailure);
   }
   EXPECT_EQ(console.stderr_text, "STOP INCREASE MAXASN\r\n");

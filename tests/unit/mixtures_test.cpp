@@ -100,7 +100,7 @@ TEST_F(NoasnFixture, FillingTheAssignmentListStopsTheRun) {
   try {
     mixtures.store_or_build(p, tables, console);
     FAIL() << "no stop";
-  } catch (const common::RunEnd& end) {
+  } catch (const common::Failure& end) {
     EXPECT_EQ(end.status, common::ExitStatus::kFailure);
   }
   EXPECT_EQ(console.stderr_text, "STOP INCREASE MAXASN\r\n");

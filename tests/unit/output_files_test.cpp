@@ -69,8 +69,8 @@ TEST_F(OutputFiles, ANameWithANulByteReachesNoSystemCall) {
   EXPECT_FALSE(common::is_regular_file(name));
   EXPECT_FALSE(common::is_replaceable_file(name));
   EXPECT_EQ(common::LineReader::open(name), nullptr);
-  EXPECT_THROW(common::RecordWriter::create(name), common::IoFailure);
-  EXPECT_THROW(common::RecordWriter::create_named_at_close(name), common::IoFailure);
+  EXPECT_THROW(common::RecordWriter::create(name), common::Failure);
+  EXPECT_THROW(common::RecordWriter::create_named_at_close(name), common::Failure);
   EXPECT_EQ(contents("keep"), "precious\n");
   EXPECT_EQ(folder(), std::vector<std::string>{"keep"});
 }
@@ -109,7 +109,7 @@ TEST_F(OutputFiles, AStoppedWriterLeavesNothing) {
   common::remove_unfinished_files();
   EXPECT_EQ(folder(), std::vector<std::string>{"out.OBX"});
   EXPECT_EQ(contents("out.OBX"), "an earlier file\n");
-  EXPECT_THROW(w->close(), common::IoFailure);  // nothing left to name
+  EXPECT_THROW(w->close(), common::Failure);  // nothing left to name
   EXPECT_EQ(contents("out.OBX"), "an earlier file\n");
 }
 
@@ -132,7 +132,7 @@ TEST_F(OutputFiles, LinksAndReadOnlyFilesAreWrittenInPlace) {
   if (::geteuid() != 0) {  // root may write a read-only file
     write("locked.OBX", "kept\n");
     std::filesystem::permissions("locked.OBX", std::filesystem::perms::owner_read);
-    EXPECT_THROW(common::RecordWriter::create_named_at_close("locked.OBX"), common::IoFailure);
+    EXPECT_THROW(common::RecordWriter::create_named_at_close("locked.OBX"), common::Failure);
     EXPECT_EQ(contents("locked.OBX"), "kept\n");
   }
 }
@@ -157,7 +157,7 @@ TEST_F(OutputFiles, AHandOverWithoutItsLockFailsTheLine) {
   {
     common::CaptureConsole warm;
     warm.out("");
-    warm.err(common::IoFailure("cannot lock", ".", "none").what());
+    warm.err(common::Failure::io("cannot lock", ".", "none").what());
   }
 
   rlimit saved{};
@@ -180,7 +180,7 @@ TEST_F(OutputFiles, AHandOverWithoutItsLockFailsTheLine) {
   ASSERT_TRUE(lock_failure);
   try {
     std::rethrow_exception(lock_failure);
-  } catch (const common::IoFailure& failure) {
+  } catch (const common::Failure& failure) {
     EXPECT_EQ(std::string(failure.what()), "cannot lock .: Too many open files");
   }
   EXPECT_TRUE(no_reader);
@@ -191,7 +191,7 @@ TEST_F(OutputFiles, AHandOverWithoutItsLockFailsTheLine) {
   EXPECT_EQ(contents("out.OBX"), "stale\n");  // not deleted without the lock
 
   // A folder that is not there cannot be locked either.
-  EXPECT_THROW(assign::HandOverLock::acquire("no/such/folder/out.OBX"), common::IoFailure);
+  EXPECT_THROW(assign::HandOverLock::acquire("no/such/folder/out.OBX"), common::Failure);
 }
 #endif
 

@@ -611,7 +611,7 @@ TEST_F(RecordWriting, EveryRecordEndsWithCrLfAndOldContentsGo) {
   std::ifstream in(p, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "a\r\n\r\n");
-  EXPECT_THROW(RecordWriter::create((dir_ / "no" / "such" / "dir").string()), IoFailure);
+  EXPECT_THROW(RecordWriter::create((dir_ / "no" / "such" / "dir").string()), Failure);
 }
 
 }  // namespace

@@ -131,13 +131,13 @@ TEST_F(RecordWriterTest, FailedWriteIsReportedAndNothingMoreIsWritten) {
     std::string failure;
     try {
       way.write(*w);
-    } catch (const IoFailure& e) {
+    } catch (const Failure& e) {
       failure = e.what();
     }
     std::string at_close;
     try {
       w->close();
-    } catch (const IoFailure& e) {
+    } catch (const Failure& e) {
       at_close = e.what();
     }
     limit.lift();

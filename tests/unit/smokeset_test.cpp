@@ -207,7 +207,7 @@ TEST(CsvFromBytes, FaultsNameTheTableAndLine) {
       while (file.next(v)) {
       }
       ADD_FAILURE() << "no fault";
-    } catch (const common::RunEnd& end) {
+    } catch (const common::Failure& end) {
       EXPECT_EQ(end.status, common::ExitStatus::kInputFailure);
     }
     EXPECT_EQ(console.stderr_text, c.messages);
