@@ -17,18 +17,22 @@
 
 namespace assign {
 
+// What a visit tells the walk: read on, or end here (a clash found, the
+// walk no longer wanted), with no visit after it.
+enum class Visit { kGoOn, kEnd };
+
 struct NamedFileVisitor {
-  std::function<void(std::string_view file_name)> composition_file;
-  std::function<void(std::string_view argument_text)> input_line;
+  std::function<Visit(std::string_view file_name)> composition_file;
+  std::function<Visit(std::string_view argument_text)> input_line;
   // A line that gives a file name no file can have (ParameterLine's
   // unnameable), in place of the visit above; `line_start`: the byte where
   // the line begins in the file.
-  std::function<void(std::string_view name, std::uint64_t line_start)> unnameable;
+  std::function<Visit(std::string_view name, std::uint64_t line_start)> unnameable;
 };
 
 // Walks `primary` from its start; `emc` says it is a single-profile ".EMC"
-// input.
-void scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit);
+// input. Returns kEnd when a visit ended the walk.
+Visit scan_named_files(common::LineReader& primary, bool emc, const NamedFileVisitor& visit);
 
 // How a large parameter file is read in pieces on several threads.
 struct ScanShape {
@@ -44,9 +48,10 @@ struct ScanShape {
 
 // The same for the file `path` (nothing when it cannot be opened). A large
 // parameter file is read in pieces on several threads; the visits come in
-// the order of the lines all the same, on one thread at a time. What a visit
-// throws ends the walk and is thrown here.
-void scan_named_files(const std::string& path, bool emc, const NamedFileVisitor& visit,
-                      const ScanShape& shape = {});
+// the order of the lines all the same, on one thread at a time. A visit that
+// ends the walk ends it in its place; what a visit or a read throws ends it
+// too and is thrown here.
+Visit scan_named_files(const std::string& path, bool emc, const NamedFileVisitor& visit,
+                       const ScanShape& shape = {});
 
 }  // namespace assign

@@ -28,12 +28,6 @@ void check_outputs_are_not_inputs(const OutputNames& outputs, const common::File
 
 namespace {
 
-// Thrown by a visit at the first clash or unnameable file, which ends the
-// read-ahead.
-struct ClashFound {
-  NamedFilesCheck::Finding finding;
-};
-
 // The line of `path` that begins at byte `start`: a finding's place, read
 // again only when the run ends at it.
 common::LineLocation line_at(const std::string& path, std::uint64_t start) {
@@ -43,9 +37,6 @@ common::LineLocation line_at(const std::string& path, std::uint64_t start) {
     if (file->record_start() == start) return file->location(line);
   return common::LineLocation{path, 0, "", true};
 }
-
-// Thrown by a visit once the run no longer waits for the verdict.
-struct Stopped {};
 
 }  // namespace
 
@@ -90,45 +81,51 @@ void NamedFilesCheck::find(bool apart) {
   common::FileSet written;
   for (const std::string* name : {&outputs_.csv, &outputs_.gspro}) written.add_to_be_written(*name);
   common::FileSet preprocessor_outputs;
+  // The first clash or unnameable file ends the read-ahead, as does a run
+  // that no longer waits for the verdict.
+  const auto found = [this](Finding finding) {
+    finding_ = std::move(finding);
+    return Visit::kEnd;
+  };
   NamedFileVisitor visit;
   visit.composition_file = [&](std::string_view name) {
-    if (stop_) throw Stopped{};
-    if (const std::string* clash = written.find(std::string(name))) throw ClashFound{{*clash}};
+    if (stop_) return Visit::kEnd;
+    if (const std::string* clash = written.find(std::string(name))) return found({*clash});
     if (const std::string* clash = preprocessor_outputs.find(std::string(name)))
-      throw ClashFound{{*clash}};
+      return found({*clash});
+    return Visit::kGoOn;
   };
   visit.input_line = [&](std::string_view text) {
-    if (stop_) throw Stopped{};
+    if (stop_) return Visit::kEnd;
     const std::vector<std::string> words = split_words(text);
     const common::PreprocessorFiles files = common::preprocessor_files(words);
     common::FileSet read_by_preprocessor;
     for (const std::string& name : files.inputs) {
-      if (const std::string* clash = written.find(name)) throw ClashFound{{*clash}};
+      if (const std::string* clash = written.find(name)) return found({*clash});
       read_by_preprocessor.add(name);
     }
     if (inputs_.find(files.output) != nullptr || written.find(files.output) != nullptr ||
         read_by_preprocessor.find(files.output) != nullptr)
-      throw ClashFound{{files.output}};
+      return found({files.output});
     preprocessor_outputs.add(files.output);
+    return Visit::kGoOn;
   };
   visit.unnameable = [&](std::string_view name, std::uint64_t line_start) {
-    if (stop_) throw Stopped{};
-    throw ClashFound{{std::string(name), true, line_start}};
+    if (stop_) return Visit::kEnd;
+    return found({std::string(name), true, line_start});
   };
   ScanShape shape;
   shape.stop = &stop_;
   if (apart) shape.workers = apart_workers_;
   try {
-    scan_named_files(in_file_, emc, visit, shape);
+    if (scan_named_files(in_file_, emc, visit, shape) == Visit::kEnd) return;
     // A composition file named before an "INPUT=" line whose output it is:
     // a second look, needed only when such an output exists already.
     if (preprocessor_outputs.empty()) return;
-    visit.input_line = [](std::string_view) {};
+    visit.input_line = [](std::string_view) { return Visit::kGoOn; };
     scan_named_files(in_file_, emc, visit, shape);
-  } catch (const ClashFound& found) {
-    finding_ = found.finding;
-  } catch (const Stopped&) {
   } catch (...) {
+    // Thrown on the main thread when the verdict is taken.
     failure_ = std::current_exception();
   }
 }

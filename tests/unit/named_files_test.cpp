@@ -29,10 +29,15 @@ std::vector<std::string> named(const std::string& path, std::uint64_t piece) {
   NamedFileVisitor visit;
   visit.composition_file = [&](std::string_view name) {
     found.push_back("file " + std::string(name));
+    return Visit::kGoOn;
   };
-  visit.input_line = [&](std::string_view text) { found.push_back("input " + std::string(text)); };
+  visit.input_line = [&](std::string_view text) {
+    found.push_back("input " + std::string(text));
+    return Visit::kGoOn;
+  };
   visit.unnameable = [&](std::string_view name, std::uint64_t at) {
     found.push_back("unnameable " + common::shown_text(name) + " at " + std::to_string(at));
+    return Visit::kGoOn;
   };
   if (piece == 0) {
     const auto primary = common::LineReader::open(path);
@@ -111,27 +116,39 @@ TEST_F(NamedFiles, PiecesOnSeveralThreadsFindWhatOneReadingFinds) {
 }
 
 // A visit that ends the walk (a clash between files) ends it there: no visit
-// after it, and what it threw comes out of the walk.
-TEST_F(NamedFiles, AVisitThatThrowsEndsTheWalkInItsPlace) {
+// after it, and the walk says so; a visit that throws ends it in its place
+// too, and what it threw comes out of the walk.
+TEST_F(NamedFiles, AVisitThatEndsTheWalkEndsItInItsPlace) {
   std::mt19937 rnd(8);
   std::ofstream("params.txt", std::ios::binary) << random_parameter_file(rnd);
   const std::vector<std::string> all = named("params.txt", 0);
   ASSERT_GT(all.size(), 40u);
   struct Clash {};
-  for (const std::size_t stop_at : {std::size_t{0}, all.size() / 2, all.size() - 1}) {
-    std::vector<std::string> seen;
-    NamedFileVisitor visit;
-    const auto see = [&](const std::string& what) {
-      seen.push_back(what);
-      if (seen.size() == stop_at + 1) throw Clash{};
-    };
-    visit.composition_file = [&](std::string_view name) { see("file " + std::string(name)); };
-    visit.input_line = [&](std::string_view text) { see("input " + std::string(text)); };
-    visit.unnameable = [&](std::string_view name, std::uint64_t at) {
-      see("unnameable " + common::shown_text(name) + " at " + std::to_string(at));
-    };
-    EXPECT_THROW(scan_named_files("params.txt", false, visit, {.piece = 999}), Clash);
-    EXPECT_EQ(seen, std::vector<std::string>(all.begin(), all.begin() + stop_at + 1));
+  for (const bool throws : {false, true}) {
+    for (const std::size_t stop_at : {std::size_t{0}, all.size() / 2, all.size() - 1}) {
+      SCOPED_TRACE(testing::Message() << (throws ? "throws" : "returns") << " at " << stop_at);
+      std::vector<std::string> seen;
+      NamedFileVisitor visit;
+      const auto see = [&](const std::string& what) {
+        seen.push_back(what);
+        if (seen.size() != stop_at + 1) return Visit::kGoOn;
+        if (throws) throw Clash{};
+        return Visit::kEnd;
+      };
+      visit.composition_file = [&](std::string_view name) {
+        return see("file " + std::string(name));
+      };
+      visit.input_line = [&](std::string_view text) { return see("input " + std::string(text)); };
+      visit.unnameable = [&](std::string_view name, std::uint64_t at) {
+        return see("unnameable " + common::shown_text(name) + " at " + std::to_string(at));
+      };
+      if (throws) {
+        EXPECT_THROW(scan_named_files("params.txt", false, visit, {.piece = 999}), Clash);
+      } else {
+        EXPECT_EQ(scan_named_files("params.txt", false, visit, {.piece = 999}), Visit::kEnd);
+      }
+      EXPECT_EQ(seen, std::vector<std::string>(all.begin(), all.begin() + stop_at + 1));
+    }
   }
 }
 
