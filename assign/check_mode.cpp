@@ -1,5 +1,6 @@
 #include "assign/check_mode.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -171,18 +172,18 @@ class InputCheck {
 
   void compounds(const std::string& file, common::LineReader& in) {
     std::string_view line;
-    common::CompoundLine compound;
     while (in.next_view(line, kAssignerLineWidth)) {
       if (common::is_comment_line(line)) continue;
       if (common::begins_with_point(line)) return;
-      if (!common::split_compound_line(line, compound)) {
+      const std::optional<common::CompoundLine> compound = common::split_compound_line(line);
+      if (!compound) {
         slips_.add(file, in.line_number(),
                    "a run skips this line: its first field (the compound name) is empty");
         continue;
       }
-      if (compound.mass_error)
+      if (compound->mass_error)
         slips_.add(file, in.line_number(),
-                   "the mass of " + common::quoted(compound.name.trimmed()) +
+                   "the mass of " + common::quoted(compound->name.trimmed()) +
                        " cannot be read: a run ends here");
     }
   }

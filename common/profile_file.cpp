@@ -189,9 +189,13 @@ ProfileName read_profile_name(std::string_view line, bool with_file, int file_wi
   return p;
 }
 
-bool split_compound_line(std::string_view line, CompoundLine& out) {
-  return split_written_compound_line(line, out) || split_usual_compound_line(line, out) ||
-         split_in_general(line, out);
+std::optional<CompoundLine> split_compound_line(std::string_view line) {
+  std::optional<CompoundLine> out(std::in_place);
+  out->line = line;
+  if (split_written_compound_line(line, *out) || split_usual_compound_line(line, *out) ||
+      split_in_general(line, *out))
+    return out;
+  return std::nullopt;
 }
 
 std::string compound_profile_file_name(std::string_view output_argument) {

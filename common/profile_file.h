@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,8 @@ struct CompoundLine {
 enum class NextLine { kCompound, kSeparator, kEnd };
 
 // Splits one compound line (already known not to be a comment or separator).
-// Returns false when its field 1 is empty.
-bool split_compound_line(std::string_view line, CompoundLine& out);
+// Nothing when its field 1 is empty.
+std::optional<CompoundLine> split_compound_line(std::string_view line);
 
 // Reads lines (to the assigner's line width), skipping comment lines and
 // lines whose field 1 is empty, up to a compound line, a separator line
@@ -53,7 +54,10 @@ NextLine next_compound_line(Lines& lines, CompoundLine& out) {
   while (lines.next_view(out.line, kAssignerLineWidth)) {
     if (is_comment_line(out.line)) continue;
     if (begins_with_point(out.line)) return NextLine::kSeparator;
-    if (split_compound_line(out.line, out)) return NextLine::kCompound;
+    if (const std::optional<CompoundLine> compound = split_compound_line(out.line)) {
+      out = *compound;
+      return NextLine::kCompound;
+    }
   }
   return NextLine::kEnd;
 }

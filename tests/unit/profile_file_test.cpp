@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -102,9 +103,10 @@ TEST(CompoundLineReader, FieldsAndMassErrors) {
       {"\tETHANE 0.5", true, "ETHANE", false, 0.5f},
   };
   for (const auto& c : cases) {
-    CompoundLine out;
-    EXPECT_EQ(split_compound_line(c.line, out), c.has_name) << c.line;
-    if (!c.has_name) continue;
+    const std::optional<CompoundLine> split = split_compound_line(c.line);
+    EXPECT_EQ(split.has_value(), c.has_name) << c.line;
+    if (!c.has_name || !split) continue;
+    const CompoundLine& out = *split;
     EXPECT_EQ(out.name, Name16(c.name)) << c.line;
     EXPECT_EQ(out.mass_error, c.mass_error) << c.line;
     if (!c.mass_error) {
@@ -112,9 +114,10 @@ TEST(CompoundLineReader, FieldsAndMassErrors) {
     }
   }
   // A mass beyond column 80 is not seen.
-  CompoundLine out;
-  ASSERT_TRUE(split_compound_line("ETHANE" + std::string(80, ' ') + "0.5", out));
-  EXPECT_TRUE(out.mass_error);
+  const std::optional<CompoundLine> far =
+      split_compound_line("ETHANE" + std::string(80, ' ') + "0.5");
+  ASSERT_TRUE(far.has_value());
+  EXPECT_TRUE(far->mass_error);
 }
 
 // Compound lines split in one pass must give what the general scan gives: a
@@ -124,11 +127,12 @@ void expect_split_as_in_general(std::string_view line) {
   FieldScanner general;
   general.parse0(-1, ",,", 2);
   const Fields f = general.parse0(2, line, kFieldScanColumns);
-  CompoundLine out;
   SCOPED_TRACE(testing::Message() << "[" << line << "]");
-  const bool has_name = split_compound_line(line, out);
+  const std::optional<CompoundLine> split = split_compound_line(line);
+  const bool has_name = split.has_value();
   ASSERT_EQ(has_name, !f.name(1).blank());
   if (!has_name) return;
+  const CompoundLine& out = *split;
   ASSERT_EQ(out.name.view(), f.name(1).view());
   const FieldNumber<float> mass = f.real(2);
   ASSERT_EQ(std::bit_cast<std::uint32_t>(out.mass), std::bit_cast<std::uint32_t>(mass.value));

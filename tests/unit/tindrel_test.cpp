@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -264,8 +265,9 @@ TEST_F(TindrelRun, CompoundLinesReadBackUnchanged) {
     for (float m : written) {
       const common::Name16 name(n);
       const std::string line = common::compound_line(name, m);
-      common::CompoundLine back;
-      ASSERT_TRUE(common::split_compound_line(line, back)) << "[" << line << "]";
+      const std::optional<common::CompoundLine> split = common::split_compound_line(line);
+      ASSERT_TRUE(split.has_value()) << "[" << line << "]";
+      const common::CompoundLine& back = *split;
       EXPECT_EQ(back.name, name) << line;
       EXPECT_FALSE(back.mass_error) << line;
       EXPECT_EQ(common::format_exponent(back.mass, 10, 4), common::format_exponent(m, 10, 4))
