@@ -147,9 +147,12 @@ class LastFraction {
 
 }  // namespace
 
-bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction) {
+AssignmentLine read_assignment_line(std::string_view line) {
   LastFraction none;
-  return read_assignment_columns(line, uid, compound, fraction, none);
+  AssignmentLine read;
+  read.fraction_error =
+      !read_assignment_columns(line, read.uid, read.compound, read.fraction, none);
+  return read;
 }
 
 void read_saroad_line(std::string_view line, SarCode& code, Name16& uid) {

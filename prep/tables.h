@@ -59,8 +59,14 @@ struct UidRange {
 // Reads one data line of the compound assignment table, laid out as
 // "(2A16,F10.8)": the UID in columns 1-16, the compound in columns 17-32 and
 // the fraction in columns 33-42; columns beyond the line's end read as
-// blanks. Returns false for a fraction that is not a number.
-bool read_assignment_line(std::string_view line, Name16& uid, Name16& compound, float& fraction);
+// blanks. `fraction_error` holds for a fraction that is not a number.
+struct AssignmentLine {
+  Name16 uid;
+  Name16 compound;
+  float fraction = 0.0f;
+  bool fraction_error = false;
+};
+AssignmentLine read_assignment_line(std::string_view line);
 
 // Reads the code and the UID of a data line of the SAROAD table: its first
 // two fields, as the free-form field scanner finds them in 80 columns (blank

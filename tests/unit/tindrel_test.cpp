@@ -368,9 +368,13 @@ TEST(CompoundAssignmentLine, ReadsAsItsRecordLayout) {
       const std::string number = std::to_string(static_cast<double>(rnd() % 100000) / 1e5);
       line.replace(32, std::min(number.size(), line.size() - 32), number);
     }
-    Name16 uid_a, compound_a, uid_b, compound_b;
-    float fraction_a = -1.0f, fraction_b = -1.0f;
-    const bool ok = read_assignment_line(line, uid_a, compound_a, fraction_a);
+    Name16 uid_b, compound_b;
+    float fraction_b = -1.0f;
+    const AssignmentLine read = read_assignment_line(line);
+    const bool ok = !read.fraction_error;
+    const Name16& uid_a = read.uid;
+    const Name16& compound_a = read.compound;
+    const float fraction_a = read.fraction;
     const common::ReadOutcome outcome = layout.read_buffer(
         line, {common::InValue::text(uid_b.data(), 16),
                common::InValue::text(compound_b.data(), 16), common::InValue::real(fraction_b)});
