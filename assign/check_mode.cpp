@@ -8,10 +8,10 @@
 #include "assign/mechanism_files.h"
 #include "assign/parameter_line.h"
 #include "assign/preprocessor.h"
-#include "common/check_slips.h"
-#include "common/data_file.h"
-#include "common/list_form.h"
-#include "common/profile_file.h"
+#include "common/formats/check_slips.h"
+#include "common/formats/data_file.h"
+#include "common/formats/profile_file.h"
+#include "common/numbers/list_form.h"
 
 namespace assign {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "assign/run_program.h"
-#include "common/line_io.h"
-#include "common/run_end.h"
+#include "common/system/run_end.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

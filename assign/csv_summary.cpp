@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/record_layout.h"
+#include "common/formats/record_layout.h"
 
 namespace assign {
 

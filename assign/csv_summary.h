@@ -8,7 +8,7 @@
 
 #include "assign/mixtures.h"
 #include "assign/profile.h"
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

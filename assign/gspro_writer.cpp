@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "common/number_format.h"
+#include "common/numbers/number_format.h"
 
 namespace assign {
 namespace {

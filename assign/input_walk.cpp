@@ -2,9 +2,9 @@
 
 #include "assign/named_files.h"
 #include "assign/parameter_line.h"
-#include "common/list_form.h"
-#include "common/profile_file.h"
-#include "common/run_end.h"
+#include "common/formats/profile_file.h"
+#include "common/numbers/list_form.h"
+#include "common/system/run_end.h"
 
 namespace assign {
 

@@ -13,11 +13,11 @@
 #include "assign/profile_pool.h"
 #include "assign/run_files.h"
 #include "assign/run_outputs.h"
-#include "common/line_io.h"
-#include "common/list_form.h"
-#include "common/profile_file.h"
-#include "common/progress.h"
-#include "common/text_lines.h"
+#include "common/formats/profile_file.h"
+#include "common/numbers/list_form.h"
+#include "common/text/line_io.h"
+#include "common/text/progress.h"
+#include "common/text/text_lines.h"
 
 namespace assign {
 

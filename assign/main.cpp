@@ -1,5 +1,5 @@
 #include "assign/quorvel.h"
-#include "common/program_main.h"
+#include "common/system/program_main.h"
 
 int main(int argc, char** argv) {
   return common::program_main("Quorvel", argc, argv, assign::run_quorvel);

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "assign/model_species.h"
-#include "common/first_match_index.h"
-#include "common/fixed_text.h"
-#include "common/line_io.h"
+#include "common/text/first_match_index.h"
+#include "common/text/fixed_text.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

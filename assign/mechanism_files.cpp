@@ -1,7 +1,7 @@
 #include "assign/mechanism_files.h"
 
 #include "assign/run_names.h"
-#include "common/data_search.h"
+#include "common/formats/data_search.h"
 
 namespace assign {
 

@@ -1,12 +1,12 @@
 // The two files of a mechanism, found where a run looks for them: in the
-// working directory, then in the data folders (common/data_search.h), where a
+// working directory, then in the data folders (common/formats/data_search.h), where a
 // mechanism's files may also sit in a folder named after it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

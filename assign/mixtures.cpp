@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "common/list_form.h"
+#include "common/numbers/list_form.h"
 
 namespace assign {
 

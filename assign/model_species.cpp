@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "common/data_file.h"
-#include "common/list_form.h"
-#include "common/platform.h"
-#include "common/record_layout.h"
-#include "common/run_end.h"
+#include "common/formats/data_file.h"
+#include "common/formats/record_layout.h"
+#include "common/numbers/list_form.h"
+#include "common/system/platform.h"
+#include "common/system/run_end.h"
 
 namespace assign {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/capacities.h"
-#include "common/first_match_index.h"
-#include "common/fixed_text.h"
-#include "common/line_io.h"
+#include "common/formats/capacities.h"
+#include "common/text/first_match_index.h"
+#include "common/text/fixed_text.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

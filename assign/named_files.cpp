@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/data_file.h"
-#include "common/ordered_pool.h"
-#include "common/profile_file.h"
-#include "common/thread_counts.h"
+#include "common/formats/data_file.h"
+#include "common/formats/profile_file.h"
+#include "common/system/ordered_pool.h"
+#include "common/system/thread_counts.h"
 
 namespace assign {
 namespace {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "assign/preprocessor.h"
-#include "common/data_file.h"
-#include "common/line_io.h"
-#include "common/platform.h"
+#include "common/formats/data_file.h"
+#include "common/system/platform.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 namespace {

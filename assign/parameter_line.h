@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/list_form.h"
-#include "common/profile_file.h"
+#include "common/formats/profile_file.h"
+#include "common/numbers/list_form.h"
 
 namespace assign {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "assign/hand_over_lock.h"
-#include "common/list_form.h"
-#include "common/platform.h"
-#include "common/preprocessor_files.h"
+#include "common/formats/preprocessor_files.h"
+#include "common/numbers/list_form.h"
+#include "common/system/platform.h"
 
 namespace assign {
 

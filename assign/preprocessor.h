@@ -10,7 +10,7 @@
 #include "assign/input_walk.h"
 #include "assign/run_files.h"
 #include "assign/run_program.h"
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fixed_text.h"
+#include "common/text/fixed_text.h"
 
 namespace assign {
 

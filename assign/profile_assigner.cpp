@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "assign/run_names.h"
-#include "common/list_form.h"
-#include "common/number_format.h"
-#include "common/run_end.h"
+#include "common/numbers/list_form.h"
+#include "common/numbers/number_format.h"
+#include "common/system/run_end.h"
 
 namespace assign {
 

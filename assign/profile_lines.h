@@ -13,7 +13,7 @@
 #include "assign/model_species.h"
 #include "assign/profile.h"
 #include "assign/profile_assigner.h"
-#include "common/output_block.h"
+#include "common/text/output_block.h"
 
 namespace assign {
 

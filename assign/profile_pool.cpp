@@ -1,6 +1,6 @@
 #include "assign/profile_pool.h"
 
-#include "common/thread_counts.h"
+#include "common/system/thread_counts.h"
 
 namespace assign {
 

@@ -28,13 +28,13 @@
 #include "assign/profile_assigner.h"
 #include "assign/profile_lines.h"
 #include "assign/run_outputs.h"
-#include "common/console_records.h"
-#include "common/line_io.h"
-#include "common/ordered_pool.h"
-#include "common/output_block.h"
-#include "common/profile_file.h"
-#include "common/run_end.h"
-#include "common/text_lines.h"
+#include "common/formats/profile_file.h"
+#include "common/system/ordered_pool.h"
+#include "common/system/run_end.h"
+#include "common/text/console_records.h"
+#include "common/text/line_io.h"
+#include "common/text/output_block.h"
+#include "common/text/text_lines.h"
 
 namespace assign {
 

@@ -17,13 +17,13 @@
 #include "assign/run_outputs.h"
 #include "assign/run_program.h"
 #include "assign/usage.h"
-#include "common/console_records.h"
-#include "common/fixed_text.h"
-#include "common/list_form.h"
-#include "common/program_info.h"
-#include "common/record_layout.h"
-#include "common/run_end.h"
-#include "common/thread_counts.h"
+#include "common/formats/record_layout.h"
+#include "common/numbers/list_form.h"
+#include "common/system/program_info.h"
+#include "common/system/run_end.h"
+#include "common/system/thread_counts.h"
+#include "common/text/console_records.h"
+#include "common/text/fixed_text.h"
 
 namespace assign {
 namespace {

@@ -7,11 +7,11 @@
 #include "assign/named_files.h"
 #include "assign/parameter_line.h"
 #include "assign/preprocessor.h"
-#include "common/data_file.h"
-#include "common/ordered_pool.h"
-#include "common/platform.h"
-#include "common/preprocessor_files.h"
-#include "common/run_end.h"
+#include "common/formats/data_file.h"
+#include "common/formats/preprocessor_files.h"
+#include "common/system/ordered_pool.h"
+#include "common/system/platform.h"
+#include "common/system/run_end.h"
 
 namespace assign {
 

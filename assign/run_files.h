@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "assign/run_names.h"
-#include "common/file_set.h"
-#include "common/line_io.h"
+#include "common/system/file_set.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

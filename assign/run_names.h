@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/fixed_text.h"
+#include "common/text/fixed_text.h"
 
 namespace assign {
 

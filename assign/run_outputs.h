@@ -17,7 +17,7 @@
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
 #include "assign/profile_lines.h"
-#include "common/platform.h"
+#include "common/system/platform.h"
 
 namespace assign {
 

@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "assign/run_program.h"
-#include "common/platform.h"
+#include "common/system/platform.h"
 
 extern char** environ;
 

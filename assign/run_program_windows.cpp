@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assign/run_program.h"
-#include "common/platform.h"
+#include "common/system/platform.h"
 
 namespace assign {
 namespace {

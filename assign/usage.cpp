@@ -1,6 +1,6 @@
 #include "assign/usage.h"
 
-#include "common/record_layout.h"
+#include "common/formats/record_layout.h"
 
 namespace assign {
 

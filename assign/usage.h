@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 
 namespace assign {
 

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/number_exact.h"
-#include "common/number_format.h"
+#include "common/numbers/number_exact.h"
+#include "common/numbers/number_format.h"
 
 namespace {
 

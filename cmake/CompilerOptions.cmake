@@ -9,7 +9,7 @@ target_compile_options(project_options INTERFACE
 # leaves out when nothing uses it (see the top-level CMakeLists.txt).
 target_compile_options(project_options INTERFACE -ffunction-sections -fdata-sections)
 # The portable forms of the vector scans, on a machine with SSE2 too
-# (common/simd.h).
+# (common/system/simd.h).
 if(QT_SCALAR_SCANS)
   target_compile_definitions(project_options INTERFACE QT_SCALAR_SCANS)
 endif()

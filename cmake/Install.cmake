@@ -74,7 +74,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples
 # tables, the SPECIATE tables, and whatever is added there) in
 # share/speciation-tools/, where the programs look for a mechanism's files and
 # the pre-processor's tables that are not in the working directory
-# (share/speciation-tools/mechanisms, see common/data_search.h). The scripts
+# (share/speciation-tools/mechanisms, see common/formats/data_search.h). The scripts
 # that regenerate the data stay in the source tree.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/speciation-tools

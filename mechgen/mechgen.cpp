@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/list_form.h"
-#include "common/program_info.h"
-#include "common/run_end.h"
+#include "common/numbers/list_form.h"
+#include "common/system/program_info.h"
+#include "common/system/run_end.h"
 #include "mechgen/compound_names.h"
 #include "mechgen/mechanism_files.h"
 #include "speciate/tables.h"

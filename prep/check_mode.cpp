@@ -4,11 +4,11 @@
 #include <optional>
 #include <unordered_map>
 
-#include "common/check_slips.h"
-#include "common/data_file.h"
-#include "common/data_search.h"
-#include "common/list_form.h"
-#include "common/preprocessor_files.h"
+#include "common/formats/check_slips.h"
+#include "common/formats/data_file.h"
+#include "common/formats/data_search.h"
+#include "common/formats/preprocessor_files.h"
+#include "common/numbers/list_form.h"
 #include "prep/database_record.h"
 #include "prep/tables.h"
 #include "prep/tindrel.h"

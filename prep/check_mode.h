@@ -17,8 +17,8 @@
 #include <span>
 #include <string>
 
-#include "common/line_io.h"
-#include "common/run_end.h"
+#include "common/system/run_end.h"
+#include "common/text/line_io.h"
 
 namespace prep {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/data_file.h"
-#include "common/profile_file.h"
-#include "common/run_end.h"
+#include "common/formats/data_file.h"
+#include "common/formats/profile_file.h"
+#include "common/system/run_end.h"
 #include "prep/chunk_joiner.h"
 #include "prep/database_chunk.h"
 #include "prep/piece_reader.h"

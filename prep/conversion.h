@@ -20,10 +20,10 @@
 #include <optional>
 #include <string_view>
 
-#include "common/line_io.h"
-#include "common/ordered_pool.h"
-#include "common/progress.h"
-#include "common/thread_counts.h"
+#include "common/system/ordered_pool.h"
+#include "common/system/thread_counts.h"
+#include "common/text/line_io.h"
+#include "common/text/progress.h"
 #include "prep/profile_sums.h"
 #include "prep/tables.h"
 

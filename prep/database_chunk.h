@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "common/output_block.h"
-#include "common/text_lines.h"
+#include "common/text/output_block.h"
+#include "common/text/text_lines.h"
 #include "prep/piece_records.h"
 #include "prep/profile_sums.h"
 #include "prep/record_failure.h"

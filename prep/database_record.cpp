@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "common/data_file.h"
+#include "common/formats/data_file.h"
 
 namespace prep {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "common/fixed_text.h"
-#include "common/stsubs.h"
+#include "common/text/fixed_text.h"
+#include "common/text/stsubs.h"
 
 namespace prep {
 

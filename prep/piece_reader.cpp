@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/data_file.h"
+#include "common/formats/data_file.h"
 #include "prep/database_record.h"
 
 namespace prep {

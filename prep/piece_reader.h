@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "common/failure.h"
-#include "common/line_io.h"
+#include "common/system/failure.h"
+#include "common/text/line_io.h"
 #include "prep/database_chunk.h"
 
 namespace prep {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/data_file.h"
-#include "common/text_lines.h"
+#include "common/formats/data_file.h"
+#include "common/text/text_lines.h"
 #include "prep/database_record.h"
 #include "prep/profile_sums.h"
 #include "prep/record_failure.h"

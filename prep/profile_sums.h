@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/capacities.h"
-#include "common/number_format.h"
-#include "common/profile_file.h"
+#include "common/formats/capacities.h"
+#include "common/formats/profile_file.h"
+#include "common/numbers/number_format.h"
 #include "prep/tables.h"
 
 namespace prep {

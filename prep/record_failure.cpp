@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/list_form.h"
+#include "common/numbers/list_form.h"
 
 namespace prep {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/failure.h"
-#include "common/fixed_text.h"
+#include "common/system/failure.h"
+#include "common/text/fixed_text.h"
 #include "prep/profile_sums.h"
 
 namespace prep {

@@ -24,12 +24,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/capacities.h"
-#include "common/first_match_index.h"
-#include "common/fixed_text.h"
-#include "common/line_io.h"
-#include "common/preprocessor_files.h"
-#include "common/profile_file.h"
+#include "common/formats/capacities.h"
+#include "common/formats/preprocessor_files.h"
+#include "common/formats/profile_file.h"
+#include "common/text/first_match_index.h"
+#include "common/text/fixed_text.h"
+#include "common/text/line_io.h"
 
 namespace prep {
 

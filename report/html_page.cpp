@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/run_end.h"
+#include "common/system/run_end.h"
 #include "version.h"
 
 namespace report {

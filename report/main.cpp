@@ -1,4 +1,4 @@
-#include "common/program_main.h"
+#include "common/system/program_main.h"
 #include "report/runreport.h"
 
 int main(int argc, char** argv) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "assign/preprocessor.h"
-#include "common/data_file.h"
-#include "common/profile_file.h"
+#include "common/formats/data_file.h"
+#include "common/formats/profile_file.h"
 #include "report/run_reader.h"
 
 namespace report {

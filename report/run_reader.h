@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/line_io.h"
-#include "common/text_lines.h"
+#include "common/text/line_io.h"
+#include "common/text/text_lines.h"
 #include "report/run_digest.h"
 #include "report/summary_rows.h"
 

@@ -10,9 +10,9 @@
 
 #include "assign/mechanism.h"
 #include "assign/model_species.h"
-#include "common/platform.h"
-#include "common/program_info.h"
-#include "common/run_end.h"
+#include "common/system/platform.h"
+#include "common/system/program_info.h"
+#include "common/system/run_end.h"
 #include "report/html_page.h"
 #include "report/profile_compounds.h"
 #include "report/profile_names.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 
 namespace report {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/platform.h"
+#include "common/system/platform.h"
 
 namespace report {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "common/line_io.h"
-#include "common/platform.h"
+#include "common/system/platform.h"
+#include "common/text/line_io.h"
 #include "report/html_page.h"
 
 namespace report {

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "common/run_end.h"
+#include "common/system/run_end.h"
 #include "smokeset/pm_tables.h"
 
 namespace smokeset {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <thread>
 
-#include "common/data_search.h"
-#include "common/platform.h"
-#include "common/program_info.h"
-#include "common/run_end.h"
+#include "common/formats/data_search.h"
+#include "common/system/platform.h"
+#include "common/system/program_info.h"
+#include "common/system/run_end.h"
 #include "smokeset/options.h"
 #include "smokeset/output_set.h"
 #include "smokeset/pm_family.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 #include "smokeset/family.h"
 
 namespace smokeset {

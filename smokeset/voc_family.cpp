@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "common/run_end.h"
+#include "common/system/run_end.h"
 #include "smokeset/voc_checks.h"
 #include "smokeset/voc_method.h"
 #include "smokeset/voc_tables.h"

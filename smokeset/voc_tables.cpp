@@ -5,8 +5,8 @@
 #include <numeric>
 #include <utility>
 
-#include "common/line_io.h"
-#include "common/run_end.h"
+#include "common/system/run_end.h"
+#include "common/text/line_io.h"
 #include "speciate/tables.h"
 
 namespace smokeset::voc {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/list_form.h"
-#include "common/run_end.h"
+#include "common/numbers/list_form.h"
+#include "common/system/run_end.h"
 
 namespace speciate {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 
 namespace speciate {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "common/run_end.h"
+#include "common/system/run_end.h"
 
 namespace speciate {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 
 namespace common {
 

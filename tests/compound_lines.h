@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/number_format.h"
-#include "common/profile_file.h"
+#include "common/formats/profile_file.h"
+#include "common/numbers/number_format.h"
 
 namespace common {
 

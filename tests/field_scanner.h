@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "common/stsubs.h"
+#include "common/text/stsubs.h"
 
 namespace common {
 

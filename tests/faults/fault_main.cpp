@@ -17,8 +17,8 @@
 #include <string>
 
 #include "assign/quorvel.h"
-#include "common/platform.h"
-#include "common/program_main.h"
+#include "common/system/platform.h"
+#include "common/system/program_main.h"
 #include "prep/tindrel.h"
 
 namespace {

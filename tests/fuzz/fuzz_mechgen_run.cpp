@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 #include "mechgen/mechgen.h"
 #include "scratch_dir.h"
 #include "tests/capture_console.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/number_format.h"
-#include "common/number_read.h"
-#include "common/stsubs.h"
+#include "common/numbers/number_format.h"
+#include "common/numbers/number_read.h"
+#include "common/text/stsubs.h"
 #include "tests/field_scanner.h"
 
 namespace {

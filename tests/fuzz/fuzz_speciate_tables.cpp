@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/run_end.h"
+#include "common/system/run_end.h"
 #include "speciate/csv_file.h"
 #include "speciate/tables.h"
 #include "tests/capture_console.h"

@@ -13,8 +13,8 @@
 
 #include "assign/mechanism.h"
 #include "assign/model_species.h"
-#include "common/line_io.h"
-#include "common/run_end.h"
+#include "common/system/run_end.h"
+#include "common/text/line_io.h"
 #include "tests/capture_console.h"
 
 namespace fuzz {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/program_main.h"
+#include "common/system/program_main.h"
 #include "smokeset/pm_family.h"
 #include "smokeset/smokeset.h"
 

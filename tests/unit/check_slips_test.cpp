@@ -1,6 +1,6 @@
 // The slips of fixed-column records that the check modes list: numbers
 // whose decimal point the layout implies, and text across a field's edge.
-#include "common/check_slips.h"
+#include "common/formats/check_slips.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "common/line_io.h"
-#include "common/run_end.h"
+#include "common/system/run_end.h"
+#include "common/text/line_io.h"
 #include "prep/conversion.h"
 #include "prep/tables.h"
 #include "tests/capture_console.h"

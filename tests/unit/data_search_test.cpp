@@ -1,4 +1,4 @@
-#include "common/data_search.h"
+#include "common/formats/data_search.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/data_file.h"
+#include "common/formats/data_file.h"
 #include "tests/field_scanner.h"
 
 namespace prep {

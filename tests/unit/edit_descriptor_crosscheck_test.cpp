@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/number_format.h"
-#include "common/number_read.h"
+#include "common/numbers/number_format.h"
+#include "common/numbers/number_read.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/first_match_index.h"
+#include "common/text/first_match_index.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/number_read.h"
+#include "common/numbers/number_read.h"
 #include "mechgen/compound_names.h"
 #include "mechgen/decimal_field.h"
 

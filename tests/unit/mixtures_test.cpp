@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/run_end.h"
+#include "common/system/run_end.h"
 #include "tests/capture_console.h"
 
 namespace assign {

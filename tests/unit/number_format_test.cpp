@@ -1,11 +1,11 @@
-#include "common/number_format.h"
+#include "common/numbers/number_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "common/list_form.h"
+#include "common/numbers/list_form.h"
 
 namespace common {
 namespace {

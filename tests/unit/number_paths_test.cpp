@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "common/number_exact.h"
-#include "common/number_format.h"
-#include "common/number_read.h"
+#include "common/numbers/number_exact.h"
+#include "common/numbers/number_format.h"
+#include "common/numbers/number_read.h"
 
 namespace common {
 namespace {

@@ -3,7 +3,7 @@
 // waiting for all of them; a failure of the work or of the delivery thrown
 // once, in its place in the order, with nothing delivered after it; whatever
 // the pace of each side.
-#include "common/ordered_pool.h"
+#include "common/system/ordered_pool.h"
 
 #include <gtest/gtest.h>
 

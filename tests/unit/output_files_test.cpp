@@ -16,8 +16,8 @@
 #include "assign/hand_over_lock.h"
 #include "assign/parameter_line.h"
 #include "assign/preprocessor.h"
-#include "common/line_io.h"
-#include "common/platform.h"
+#include "common/system/platform.h"
+#include "common/text/line_io.h"
 #include "scratch_dir_fixture.h"
 #include "tests/capture_console.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "common/platform.h"
+#include "common/system/platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/profile_file.h"
+#include "common/formats/profile_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

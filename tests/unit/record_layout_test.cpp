@@ -1,4 +1,4 @@
-#include "common/record_layout.h"
+#include "common/formats/record_layout.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "common/line_io.h"
-#include "common/number_read.h"
-#include "common/run_end.h"
-#include "common/text_lines.h"
+#include "common/numbers/number_read.h"
+#include "common/system/run_end.h"
+#include "common/text/line_io.h"
+#include "common/text/text_lines.h"
 
 namespace common {
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "common/line_io.h"
+#include "common/text/line_io.h"
 #include "scratch_dir_fixture.h"
 
 #ifndef _WIN32

@@ -7,7 +7,7 @@
 // After windows.h, which it needs:
 #include <shellapi.h>
 
-#include "common/platform.h"
+#include "common/system/platform.h"
 #endif
 
 namespace assign {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/run_end.h"
+#include "common/system/run_end.h"
 #include "smokeset/gspro_file.h"
 #include "smokeset/options.h"
 #include "smokeset/output_set.h"

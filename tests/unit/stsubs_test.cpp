@@ -1,4 +1,4 @@
-#include "common/stsubs.h"
+#include "common/text/stsubs.h"
 
 #include <gtest/gtest.h>
 

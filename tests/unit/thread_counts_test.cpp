@@ -1,4 +1,4 @@
-#include "common/thread_counts.h"
+#include "common/system/thread_counts.h"
 
 #include <gtest/gtest.h>
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "common/number_format.h"
-#include "common/number_read.h"
-#include "common/profile_file.h"
-#include "common/record_layout.h"
-#include "common/stsubs.h"
+#include "common/formats/profile_file.h"
+#include "common/formats/record_layout.h"
+#include "common/numbers/number_format.h"
+#include "common/numbers/number_read.h"
+#include "common/text/stsubs.h"
 #include "prep/tables.h"
 #include "tests/capture_console.h"
 #include "tests/compound_lines.h"
