@@ -20,7 +20,7 @@
 
 #include "assign/run_program.h"
 #include "common/system/run_end.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace assign {
 

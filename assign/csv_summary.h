@@ -8,7 +8,7 @@
 
 #include "assign/mixtures.h"
 #include "assign/profile.h"
-#include "common/text/line_io.h"
+#include "common/text/record_writer.h"
 
 namespace assign {
 

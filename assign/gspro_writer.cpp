@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/numbers/number_format.h"
+#include "common/text/output_block.h"
 
 namespace assign {
 namespace {

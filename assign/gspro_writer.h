@@ -8,8 +8,8 @@
 
 #include "assign/model_species.h"
 #include "assign/profile.h"
-#include "common/text/line_io.h"
 #include "common/text/output_block.h"
+#include "common/text/record_writer.h"
 
 namespace assign {
 

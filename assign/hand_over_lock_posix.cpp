@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "assign/hand_over_lock.h"
-#include "common/text/line_io.h"
+#include "common/system/failure.h"
 
 namespace assign {
 namespace {

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "assign/hand_over_lock.h"
+#include "common/system/failure.h"
 #include "common/system/platform.h"
-#include "common/text/line_io.h"
 
 namespace assign {
 

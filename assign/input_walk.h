@@ -15,7 +15,8 @@
 #include "assign/run_outputs.h"
 #include "common/formats/profile_file.h"
 #include "common/numbers/list_form.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
+#include "common/text/line_reader.h"
 #include "common/text/progress.h"
 #include "common/text/text_lines.h"
 

@@ -10,7 +10,7 @@
 
 #include "assign/mechanism.h"
 #include "assign/profile.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace assign {
 

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "common/formats/capacities.h"
+#include "common/text/console.h"
 #include "common/text/first_match_index.h"
 #include "common/text/fixed_text.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 
 namespace assign {
 

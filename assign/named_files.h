@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "assign/parameter_line.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 
 namespace assign {
 

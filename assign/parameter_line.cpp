@@ -5,7 +5,6 @@
 #include "assign/preprocessor.h"
 #include "common/formats/data_file.h"
 #include "common/system/platform.h"
-#include "common/text/line_io.h"
 
 namespace assign {
 namespace {

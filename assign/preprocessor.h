@@ -10,7 +10,8 @@
 #include "assign/input_walk.h"
 #include "assign/run_files.h"
 #include "assign/run_program.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
+#include "common/text/line_reader.h"
 
 namespace assign {
 

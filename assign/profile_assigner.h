@@ -9,7 +9,7 @@
 #include "assign/mechanism.h"
 #include "assign/mixtures.h"
 #include "assign/profile.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace assign {
 

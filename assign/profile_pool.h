@@ -31,8 +31,9 @@
 #include "common/formats/profile_file.h"
 #include "common/system/ordered_pool.h"
 #include "common/system/run_end.h"
+#include "common/text/console.h"
 #include "common/text/console_records.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 #include "common/text/output_block.h"
 #include "common/text/text_lines.h"
 

@@ -7,7 +7,7 @@
 
 #include "assign/pool_shape.h"
 #include "assign/run_program.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace assign {
 

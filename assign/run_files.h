@@ -16,7 +16,7 @@
 
 #include "assign/run_names.h"
 #include "common/system/file_set.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace assign {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace assign {
 

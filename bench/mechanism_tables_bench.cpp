@@ -12,7 +12,6 @@
 
 #include "assign/mechanism.h"
 #include "assign/model_species.h"
-#include "common/text/line_io.h"
 #include "tests/capture_console.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "common/text/line_io.h"
+#include "common/text/record_writer.h"
 #include "mechgen/decimal_field.h"
 
 namespace mechgen {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace mechgen {
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "common/system/run_end.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace prep {
 

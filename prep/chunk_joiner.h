@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/text/line_io.h"
+#include "common/text/record_writer.h"
 #include "prep/database_chunk.h"
 #include "prep/profile_sums.h"
 

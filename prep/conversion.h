@@ -22,8 +22,10 @@
 
 #include "common/system/ordered_pool.h"
 #include "common/system/thread_counts.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
+#include "common/text/line_reader.h"
 #include "common/text/progress.h"
+#include "common/text/record_writer.h"
 #include "prep/profile_sums.h"
 #include "prep/tables.h"
 

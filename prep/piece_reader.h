@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/system/failure.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 #include "prep/database_chunk.h"
 
 namespace prep {

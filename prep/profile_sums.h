@@ -14,6 +14,7 @@
 #include "common/formats/capacities.h"
 #include "common/formats/profile_file.h"
 #include "common/numbers/number_format.h"
+#include "common/text/output_block.h"
 #include "prep/tables.h"
 
 namespace prep {

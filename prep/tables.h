@@ -27,9 +27,10 @@
 #include "common/formats/capacities.h"
 #include "common/formats/preprocessor_files.h"
 #include "common/formats/profile_file.h"
+#include "common/text/console.h"
 #include "common/text/first_match_index.h"
 #include "common/text/fixed_text.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 
 namespace prep {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "assign/mechanism.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 
 namespace report {
 

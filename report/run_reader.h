@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 #include "common/text/text_lines.h"
 #include "report/run_digest.h"
 #include "report/summary_rows.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/system/platform.h"
-#include "common/text/line_io.h"
 #include "report/html_page.h"
 
 namespace report {

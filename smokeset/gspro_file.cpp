@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/system/failure.h"
 #include "common/system/platform.h"
-#include "common/text/line_io.h"
 
 namespace smokeset {
 namespace {

@@ -1,7 +1,7 @@
 #include "smokeset/output_set.h"
 
+#include "common/system/failure.h"
 #include "common/system/platform.h"
-#include "common/text/line_io.h"
 
 namespace smokeset {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 #include "smokeset/family.h"
 
 namespace smokeset {

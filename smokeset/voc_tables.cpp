@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/system/run_end.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 #include "speciate/tables.h"
 
 namespace smokeset::voc {

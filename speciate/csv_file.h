@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text/line_io.h"
+#include "common/text/console.h"
+#include "common/text/line_reader.h"
 
 namespace speciate {
 

@@ -4,6 +4,7 @@
 
 #include "common/formats/record_layout.h"
 #include "common/numbers/number_read.h"
+#include "common/system/failure.h"
 
 namespace common {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace common {
 

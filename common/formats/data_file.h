@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 
 namespace common {
 

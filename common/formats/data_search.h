@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace common {
 

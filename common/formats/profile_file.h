@@ -15,7 +15,6 @@
 
 #include "common/formats/data_file.h"
 #include "common/text/fixed_text.h"
-#include "common/text/line_io.h"
 #include "common/text/stsubs.h"
 
 namespace common {

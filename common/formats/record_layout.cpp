@@ -6,7 +6,7 @@
 
 #include "common/numbers/number_format.h"
 #include "common/numbers/number_read.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 
 namespace common {
 

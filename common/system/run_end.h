@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/system/failure.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 
 namespace common {
 

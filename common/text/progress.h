@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/text/line_io.h"
+#include "common/text/console.h"
+#include "common/text/line_reader.h"
 
 namespace common {
 

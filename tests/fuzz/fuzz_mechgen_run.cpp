@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "common/text/line_io.h"
 #include "mechgen/mechgen.h"
 #include "scratch_dir.h"
 #include "tests/capture_console.h"

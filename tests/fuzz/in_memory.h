@@ -14,7 +14,8 @@
 #include "assign/mechanism.h"
 #include "assign/model_species.h"
 #include "common/system/run_end.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
+#include "common/text/line_reader.h"
 #include "tests/capture_console.h"
 
 namespace fuzz {

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "assign/quorvel.h"
-#include "common/text/line_io.h"
 #include "prep/tindrel.h"
 #include "scratch_dir.h"
 #include "tests/capture_console.h"

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "common/system/run_end.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
+#include "common/text/record_writer.h"
 #include "prep/conversion.h"
 #include "prep/tables.h"
 #include "tests/capture_console.h"

@@ -13,7 +13,7 @@
 #include "assign/mechanism.h"
 #include "assign/model_species.h"
 #include "common/system/run_end.h"
-#include "common/text/line_io.h"
+#include "common/text/console.h"
 #include "tests/capture_console.h"
 
 namespace assign {

@@ -17,7 +17,8 @@
 #include "assign/parameter_line.h"
 #include "assign/preprocessor.h"
 #include "common/system/platform.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
+#include "common/text/record_writer.h"
 #include "scratch_dir_fixture.h"
 #include "tests/capture_console.h"
 

@@ -13,7 +13,8 @@
 
 #include "common/numbers/number_read.h"
 #include "common/system/run_end.h"
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
+#include "common/text/record_writer.h"
 #include "common/text/text_lines.h"
 
 namespace common {

@@ -1,5 +1,7 @@
 // Record writing of large outputs: records built in place, long records,
 // records built elsewhere and taken whole, and a write that fails part-way.
+#include "common/text/record_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "common/text/line_io.h"
 #include "scratch_dir_fixture.h"
 
 #ifndef _WIN32

@@ -1,4 +1,4 @@
-#include "common/text/line_io.h"
+#include "common/text/line_reader.h"
 
 #include <sys/stat.h>
 
@@ -20,9 +20,6 @@ namespace {
 constexpr std::size_t kReadChunk = 1 << 16;
 // Bytes after a read buffer that a scan may read (and ignore).
 constexpr std::size_t kBlockSlack = kScanSlack;
-// Room past a full block for the record that fills it (built in place, with
-// its CR LF).
-constexpr std::size_t kBlockRoom = RecordWriter::kRecordRoom + 2;
 
 // Opens a file that is not a directory; its size when known, else 0.
 std::FILE* open_for_reading(const std::string& path, std::uint64_t* size = nullptr) {
@@ -36,10 +33,6 @@ std::FILE* open_for_reading(const std::string& path, std::uint64_t* size = nullp
   if (size != nullptr)
     *size = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   return f;
-}
-
-std::string reason(int err) {
-  return std::strerror(err);
 }
 
 // The lines after the one at `begin`, as far as [begin, stop) shows them: the
@@ -149,15 +142,6 @@ LineStartScan find_line_beginning_with(const char* begin, const char* stop, char
 }
 #endif
 
-const std::string kStandardOutput = "standard output";
-
-// 0, or the errno value of a write that failed.
-int write_or_error(std::FILE* f, std::string_view bytes, const std::string& path) {
-  if (bytes.empty()) return 0;
-  if (const int fault = io_fault(IoStep::kWrite, path); fault != 0) return fault;
-  return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : errno;
-}
-
 }  // namespace
 
 std::uint64_t size_for_reading(const std::string& path) {
@@ -228,7 +212,7 @@ bool LineReader::fill() {
   end_ = read_bytes(buffer_.get(), kReadChunk);
   clear_slack();
   if (end_ == 0) {
-    if (read_failed()) throw Failure::io("cannot read", path_, reason(errno));
+    if (read_failed()) throw Failure::io("cannot read", path_, std::strerror(errno));
     eof_ = true;
     return false;
   }
@@ -276,7 +260,7 @@ bool LineReader::refill_keeping_line() {
   end_ = kept;
   const std::size_t n = read_bytes(buffer_.get() + kept, kReadChunk - kept);
   if (n == 0) {
-    if (read_failed()) throw Failure::io("cannot read", path_, reason(errno));
+    if (read_failed()) throw Failure::io("cannot read", path_, std::strerror(errno));
     eof_ = true;
     return false;
   }
@@ -394,263 +378,6 @@ std::size_t LineReader::copy_lines(std::size_t max_width, TextBuffer& out, std::
 LineLocation LineReader::location(std::string_view line) const {
   if (past_end_) return {path_, line_number_, {}, true};
   return {path_, line_number_, std::string(line), false};
-}
-
-namespace {
-
-// The length of the UTF-8 sequence of a printable character at the start of
-// text, or 0: control characters (C0, DEL, C1) and malformed sequences are
-// not printable.
-std::size_t printable_length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char b = byte(0);
-  if (b >= 0x20 && b < 0x7F) return 1;
-  if (b < 0xC2 || b > 0xF4) return 0;
-  const std::size_t n = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  if (text.size() < n) return 0;
-  // The second byte's range excludes overlong forms, surrogates and code
-  // points above U+10FFFF; C2 80..9F are the C1 controls.
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (b == 0xC2) low = 0xA0;
-  if (b == 0xE0) low = 0xA0;
-  if (b == 0xED) high = 0x9F;
-  if (b == 0xF0) low = 0x90;
-  if (b == 0xF4) high = 0x8F;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < n; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  return n;
-}
-
-std::string shown(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    const char c = text[0];
-    const std::size_t n = printable_length(text);
-    if (n > 0) {
-      out.append(text.substr(0, n));
-    } else if (c == '\t') {
-      out.append("\\t");
-    } else {
-      const auto b = static_cast<unsigned char>(c);
-      out.append("\\x");
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 0xF]);
-    }
-    text.remove_prefix(n > 0 ? n : 1);
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string shown_text(std::string_view text) {
-  return shown(text);
-}
-
-std::string describe(const LineLocation& where) {
-  if (where.end_of_file)
-    return shown(where.file) + ": end of file after line " + std::to_string(where.line);
-  return shown(where.file) + ":" + std::to_string(where.line) + ": " + shown(where.text);
-}
-
-std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
-  std::FILE* f = open_file(path, "wb");
-  if (f == nullptr) throw Failure::io("cannot create", path, reason(errno));
-  return std::unique_ptr<RecordWriter>(new RecordWriter(f, path));
-}
-
-std::unique_ptr<RecordWriter> RecordWriter::in_memory(std::string path) {
-  std::unique_ptr<RecordWriter> writer(new RecordWriter(nullptr, std::move(path)));
-  writer->in_memory_ = true;
-  return writer;
-}
-
-std::unique_ptr<RecordWriter> RecordWriter::create_named_at_close(const std::string& path) {
-  if (!is_replaceable_file(path)) return create(path);
-  const std::string stem = path + "." + std::to_string(process_number());
-  for (int attempt = 0;; ++attempt) {
-    // A name left by an earlier process of the same number is passed over.
-    std::string temporary = stem;
-    if (attempt > 0) temporary.append("-").append(std::to_string(attempt));
-    temporary.append(".part");
-    std::FILE* f = create_new_file(temporary);
-    if (f == nullptr) {
-      if (errno == EEXIST && attempt < 100) continue;
-      // A folder where no new file can be made may still hold a file of
-      // the name that can be written: as before, in place.
-      return create(path);
-    }
-    std::unique_ptr<RecordWriter> writer(new RecordWriter(f, path));
-    writer->unfinished_ = note_unfinished_file(temporary);
-    writer->temporary_ = std::move(temporary);
-    return writer;
-  }
-}
-
-RecordWriter::RecordWriter(std::FILE* file, std::string path)
-    : file_(file), path_(std::move(path)), block_(RecordWriter::kBlockSize + kBlockRoom) {}
-
-int RecordWriter::put(std::string_view bytes) {
-  if (!in_memory_) return write_or_error(file_, bytes, path_);
-  text_.append(bytes);
-  return 0;
-}
-
-RecordWriter::~RecordWriter() {
-  if (file_ == nullptr) return;
-  if (failed_ == 0) write_or_error(file_, block_.view(), path_);
-  std::fclose(file_);
-  take_name();
-}
-
-int RecordWriter::take_name() {
-  if (temporary_.empty()) return 0;
-  const int error = replace_file(temporary_, path_);
-  // Forgotten only once renamed: a stop signal before that still removes it.
-  // A file that could not be renamed stays, with what was written.
-  forget_unfinished_file(unfinished_);
-  unfinished_ = -1;
-  return error;
-}
-
-void RecordWriter::grow_block(std::size_t capacity) {
-  OutputBlock larger(capacity);
-  const std::string_view held = block_.view();
-  std::memcpy(larger.end(), held.data(), held.size());
-  larger.set_end(larger.end() + held.size());
-  block_ = std::move(larger);
-}
-
-void RecordWriter::flush_block() {
-  if (failed_ == 0) failed_ = put(block_.view());
-  if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
-  block_.clear();
-  if (block_.capacity() < RecordWriter::kBlockSize + kBlockRoom)
-    block_ = OutputBlock(RecordWriter::kBlockSize + kBlockRoom);
-}
-
-void RecordWriter::write(std::string_view record) {
-  char* at = block_.end();
-  if (record.size() + 2 > static_cast<std::size_t>(block_.room_end() - at)) {
-    // Longer than the room kept past a block: the block grows for it.
-    grow_block(block_.size() + record.size() + 2 + RecordWriter::kBlockSize + kBlockRoom);
-    at = block_.end();
-  }
-  std::memcpy(at, record.data(), record.size());
-  end_record(at + record.size());
-}
-
-void RecordWriter::write_records(std::string_view records) {
-  if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
-  if (records.size() >= RecordWriter::kBlockSize) {
-    // What the block holds, then the records from where they are.
-    failed_ = put(block_.view());
-    if (failed_ == 0) block_.clear();
-    if (failed_ == 0) failed_ = put(records);
-    if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
-    return;
-  }
-  while (!records.empty()) {
-    const std::size_t held = block_.size();
-    const std::size_t n = std::min(
-        records.size(), held < RecordWriter::kBlockSize ? RecordWriter::kBlockSize - held : 0);
-    std::memcpy(block_.end(), records.data(), n);
-    block_.set_end(block_.end() + n);
-    records.remove_prefix(n);
-    if (block_.size() >= RecordWriter::kBlockSize) flush_block();
-  }
-}
-
-void RecordWriter::close() {
-  if (in_memory_) {
-    in_memory_ = false;
-    text_.append(block_.view());
-    block_.clear();
-    return;
-  }
-  if (file_ == nullptr) return;
-  std::FILE* f = file_;
-  file_ = nullptr;
-  // After a failed write nothing more goes to the file; the failure is
-  // reported again here.
-  if (failed_ == 0) failed_ = write_or_error(f, block_.view(), path_);
-  block_.clear();
-  int closed = io_fault(IoStep::kClose, path_);
-  if (std::fclose(f) != 0 && closed == 0) closed = errno;
-  const std::string temporary = temporary_;
-  const int renamed = take_name();
-  if (failed_ != 0) throw Failure::io("cannot write", path_, reason(failed_));
-  if (closed != 0) throw Failure::io("cannot close", path_, reason(closed));
-  if (renamed != 0)
-    throw Failure::io("cannot rename", temporary + " to " + path_, reason_for_code(renamed));
-}
-
-StdConsole::StdConsole() : terminal_(standard_error_is_terminal()) {}
-
-void StdConsole::status(std::string_view text) {
-  if (!terminal_) return;
-  flush_standard_output();
-  std::string line = "\r";
-  line.append(text);
-  // Blanks over what is left of a longer line before.
-  if (text.size() < status_width_) line.append(status_width_ - text.size(), ' ');
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-  status_width_ = std::max(status_width_, text.size());
-}
-
-void StdConsole::clear_status() {
-  if (status_width_ == 0) return;
-  std::string blank = "\r";
-  blank.append(status_width_, ' ');
-  blank.push_back('\r');
-  std::fwrite(blank.data(), 1, blank.size(), stderr);
-  std::fflush(stderr);
-  status_width_ = 0;
-}
-
-void StdConsole::out(std::string_view record) {
-  clear_status();
-  if (const int fault = io_fault(IoStep::kWrite, kStandardOutput); fault != 0)
-    return note_error(fault);
-  if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() ||
-      std::fwrite("\r\n", 1, 2, stdout) != 2)
-    note_error(errno);
-}
-
-void StdConsole::note_error(int error) {
-  if (first_error_ == 0) first_error_ = error;
-}
-
-void StdConsole::flush_standard_output() {
-  if (const int fault = io_fault(IoStep::kFlush, kStandardOutput); fault != 0)
-    return note_error(fault);
-  if (std::fflush(stdout) != 0) note_error(errno);
-}
-
-void StdConsole::err(std::string_view record) {
-  flush();
-  std::fwrite(record.data(), 1, record.size(), stderr);
-  std::fwrite("\r\n", 1, 2, stderr);
-  std::fflush(stderr);
-}
-
-void StdConsole::flush() {
-  clear_status();
-  flush_standard_output();
-}
-
-int StdConsole::finish(std::string_view program, int status) {
-  flush();
-  if (first_error_ == 0 && !std::ferror(stdout)) return status;
-  const std::string message =
-      std::string(program) + ": cannot write standard output: " + reason(first_error_) + "\r\n";
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  return 2;
 }
 
 }  // namespace common
