@@ -83,11 +83,12 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   // The read-ahead of InFile for the files it names: where cores are left
   // for it, on a thread of its own, beside what follows until the run first
   // writes.
-  NamedFilesCheck named_files(a.in_file, a.outputs, files.inputs,
-                              shape.read_ahead_workers >= 0
-                                  ? shape.read_ahead_workers
-                                  : common::run_thread_counts().read_ahead_workers,
-                              shape.read_ahead_apart_from);
+  auto named_files = std::make_unique<NamedFilesCheck>(
+      a.in_file, a.outputs, files.inputs,
+      shape.read_ahead_workers >= 0 ? shape.read_ahead_workers
+                                    : common::run_thread_counts().read_ahead_workers,
+      shape.read_ahead_apart_from);
+  const bool read_ahead_apart = named_files->apart();
   // Phases 2 and 3: the mechanism tables, kept for the rest of the run.
   MechanismTables tables = load_mechanism_tables(mechanism.model_species, mechanism.assignments,
                                                  a.mech_id.trimmed(), console);
@@ -96,13 +97,15 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
   check_outputs_are_not_inputs(a.outputs, files.inputs, console);
   for (const std::string* name : {&a.outputs.csv, &a.outputs.gspro})
     files.outputs.add_to_be_written(*name);
-  outputs.set_creating([&] {
-    named_files.take_verdict(console);
-    outputs.csv_file.emplace(a.outputs.csv, a.mech_id.trimmed(), a.in_file, a.outputs.gspro);
-    outputs.gspro_file.emplace(a.outputs.gspro);
-  });
+  outputs.set_creating(
+      [names = a.outputs, mech_id = std::string(a.mech_id.trimmed()),
+       in_file = a.in_file](RunOutputs& made) {
+        made.csv_file.emplace(names.csv, mech_id, in_file, names.gspro);
+        made.gspro_file.emplace(names.gspro);
+      },
+      std::move(named_files), console);
   // Otherwise InFile is read ahead here and the files are created at once.
-  if (!named_files.apart()) outputs.create();
+  if (!read_ahead_apart) outputs.create();
   ProfileOutput profile_output(outputs, tables.model_species);
   // Phase 6: the primary input. A data error ends the run from within the
   // walk; everything written so far stays, without closing lines or notes.
@@ -154,10 +157,11 @@ int run_quorvel(std::span<const std::string> args, common::Console& console) {
 
 int run_quorvel(std::span<const std::string> args, common::Console& console,
                 const ProgramRunner& runner, const PoolShape& shape) {
-  RunOutputs outputs;
   // Profiles are written from the pool's delivering thread while the main
-  // thread may show progress.
+  // thread may show progress. The outputs write refusals to it, so it
+  // outlives them.
   common::SharedConsole shared(console);
+  RunOutputs outputs;
   return common::run_to_exit_status(
       "Quorvel", console, [&] { return run(args, shared, runner, shape, outputs); },
       [&] { outputs.close(); });

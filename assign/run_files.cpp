@@ -40,12 +40,11 @@ common::LineLocation line_at(const std::string& path, std::uint64_t start) {
 
 }  // namespace
 
-NamedFilesCheck::NamedFilesCheck(std::string in_file, const OutputNames& outputs,
-                                 const common::FileSet& inputs, int apart_workers,
-                                 std::uint64_t apart_from_bytes)
+NamedFilesCheck::NamedFilesCheck(std::string in_file, OutputNames outputs, common::FileSet inputs,
+                                 int apart_workers, std::uint64_t apart_from_bytes)
     : in_file_(std::move(in_file)),
-      outputs_(outputs),
-      inputs_(inputs),
+      outputs_(std::move(outputs)),
+      inputs_(std::move(inputs)),
       apart_workers_(apart_workers) {
   if (apart_workers <= 0 || common::size_for_reading(in_file_) < apart_from_bytes) return;
   try {

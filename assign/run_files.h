@@ -43,7 +43,7 @@ void check_outputs_are_not_inputs(const OutputNames& outputs, const common::File
 // is taken); otherwise when the verdict is taken.
 class NamedFilesCheck {
  public:
-  NamedFilesCheck(std::string in_file, const OutputNames& outputs, const common::FileSet& inputs,
+  NamedFilesCheck(std::string in_file, OutputNames outputs, common::FileSet inputs,
                   int apart_workers, std::uint64_t apart_from_bytes);
   // Stops the read-ahead, if still going, and waits for its thread.
   ~NamedFilesCheck();
@@ -71,9 +71,10 @@ class NamedFilesCheck {
   // Reads InFile ahead; `apart`: on the thread of its own.
   void find(bool apart);
 
+  // Copies, so that the check may outlive the caller's names and sets.
   std::string in_file_;
-  const OutputNames& outputs_;
-  const common::FileSet& inputs_;
+  OutputNames outputs_;
+  common::FileSet inputs_;
   int apart_workers_;
   std::atomic<bool> stop_{false};
   std::optional<Finding> finding_;  // the first, in the order of InFile's lines

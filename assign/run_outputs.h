@@ -5,11 +5,14 @@
 // workers assigned. Creating them takes the verdict of the checks that must
 // pass before anything is written, which may still be running on a thread of
 // their own beside the table loading and the first profiles. They are closed
-// together whichever way the run ends.
+// together whichever way the run ends, which is after the run's own frame is
+// gone: so RunOutputs owns what creating them takes (the names, held by
+// value in the making step, and the checks), never a reference into it.
 #pragma once
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -17,15 +20,28 @@
 #include "assign/csv_summary.h"
 #include "assign/gspro_writer.h"
 #include "assign/profile_lines.h"
+#include "assign/run_files.h"
 #include "common/system/platform.h"
+#include "common/text/console.h"
 
 namespace assign {
 
 class RunOutputs {
  public:
-  // How the files are created: `create` takes the checks' verdict, then
-  // fills csv_file and gspro_file (in that order), or throws.
-  void set_creating(std::function<void()> create) { create_ = std::move(create); }
+  // How the files are made: fills csv_file and gspro_file (in that order),
+  // or throws. It is kept as long as this object, so it holds what it uses
+  // by value.
+  using Making = std::function<void(RunOutputs&)>;
+
+  // `make` makes the files; with `checks`, their verdict is taken first (a
+  // refusal is written to `console`, which outlives this object).
+  void set_creating(Making make) { make_ = std::move(make); }
+  void set_creating(Making make, std::unique_ptr<NamedFilesCheck> checks,
+                    common::Console& console) {
+    make_ = std::move(make);
+    checks_ = std::move(checks);
+    console_ = &console;
+  }
 
   // Creates the files unless that was done: `create` runs once, on the first
   // caller's thread, while any other caller waits for it. What it threw is
@@ -36,7 +52,8 @@ class RunOutputs {
     if (!tried_) {
       tried_ = true;
       try {
-        create_();
+        if (checks_) checks_->take_verdict(*console_);
+        make_(*this);
       } catch (...) {
         failure_ = std::current_exception();
       }
@@ -59,8 +76,12 @@ class RunOutputs {
   // Closes each file that was created, the CSV summary first, and gives it
   // its name; a failure is thrown once all have been tried. A stop signal
   // waits until both have their names, so that a stopped run leaves both
-  // or neither.
+  // or neither. Checks whose verdict was never taken are stopped first.
   void close() {
+    {
+      const std::lock_guard lock(mutex_);
+      checks_.reset();
+    }
     const common::StopSignalsHeld held;
     std::exception_ptr failure;
     const auto close_one = [&](auto&& step) {
@@ -79,7 +100,9 @@ class RunOutputs {
   std::optional<GsproWriter> gspro_file;
 
  private:
-  std::function<void()> create_;
+  Making make_;
+  std::unique_ptr<NamedFilesCheck> checks_;
+  common::Console* console_ = nullptr;
   std::mutex mutex_;
   bool tried_ = false;
   std::exception_ptr failure_;

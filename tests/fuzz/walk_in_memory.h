@@ -53,10 +53,9 @@ inline void walk_in_memory(const std::string& in_file, std::string_view text,
   common::CaptureConsole console;
   assign::RunOutputs outputs;
   assign::RunFiles files;
-  outputs.set_creating([&] {
-    outputs.csv_file.emplace(common::RecordWriter::in_memory("out.CSV"), "FUZZ", in_file,
-                             "out.GSP");
-    outputs.gspro_file.emplace(common::RecordWriter::in_memory("out.GSP"));
+  outputs.set_creating([in_file](assign::RunOutputs& made) {
+    made.csv_file.emplace(common::RecordWriter::in_memory("out.CSV"), "FUZZ", in_file, "out.GSP");
+    made.gspro_file.emplace(common::RecordWriter::in_memory("out.GSP"));
   });
   ends_as_a_run_does([&] {
     try {
