@@ -95,7 +95,12 @@ run_target() {
     runs=$((runs + 1))
     (cd "$folder" && exec nice -n 10 "$bin" -max_total_time="$left" -max_len="$max_len" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
-      -artifact_prefix="$findings/" "$corpus") >>"$log" 2>&1 || failed=$((failed + 1))
+      -artifact_prefix="$findings/" "$corpus") >>"$log" 2>&1 &
+    local pid=$!
+    wait "$pid" || failed=$((failed + 1))
+    # A run that ended at a finding leaves the scratch folder of a whole-run
+    # target (named after the process, tests/fuzz/scratch_dir.h).
+    rm -rf /dev/shm/*_"$pid" "${TMPDIR:-/tmp}"/*_"$pid"
     [ "$left" -ge 5 ] || break
   done
   echo "$runs $failed" >"$work/logs/$t.status"
