@@ -72,8 +72,9 @@ void check_database(const std::string& path, const CompoundAssignmentTable& comp
   while (file->next_view(line, kPreprocessorLineWidth)) {
     const std::size_t number = file->line_number();
     // The lines a run passes over, before the first profile and within.
-    DatabaseRecord record;
-    if (!read_profile_record(line, record, !started)) continue;
+    const ProfileRecord read = read_profile_record(line, !started);
+    if (!read) continue;
+    const DatabaseRecord& record = read.record;
     started = true;
     const std::string code(record.code.trimmed());
     if (code != current) {

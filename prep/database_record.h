@@ -21,22 +21,20 @@ struct DatabaseRecord {
 // (tabs, commas, quotes, "!", fewer words) goes through scan_fields.
 DatabaseRecord read_database_record(std::string_view line);
 
+// A line read as a record of a profile: the record, and whether it counts.
+struct ProfileRecord {
+  DatabaseRecord record;
+  bool counts = false;
+  explicit operator bool() const { return counts; }
+};
+
 // The rule of which lines are records of a profile, for every reader of the
 // file (the pieces' reader, their workers and the thread that joins them):
-// reads the record of `line` and returns whether it counts. A "!"-led line
-// and a line without a profile code are passed over: they neither end nor
-// continue a profile. Before the file's first profile a line whose code
-// begins with a blank is passed over as well.
-inline bool read_profile_record(std::string_view line, DatabaseRecord& record,
-                                bool before_first_profile = false) {
-  if (before_first_profile) {
-    record = read_database_record(line);
-    return !record.code.blank();
-  }
-  if (!line.empty() && line[0] == '!') return false;
-  record = read_database_record(line);
-  return record.code.length() != 0;
-}
+// the record of `line` and whether it counts. A "!"-led line and a line
+// without a profile code are passed over: they neither end nor continue a
+// profile. Before the file's first profile a line whose code begins with a
+// blank is passed over as well.
+ProfileRecord read_profile_record(std::string_view line, bool before_first_profile = false);
 
 // Whether a record adds to its profile: one without a usable mass or species
 // ID is passed over silently (its code still ends or continues the profile).

@@ -40,7 +40,6 @@ std::optional<common::Failure> PieceReader::read(DatabaseChunk& piece) {
 void PieceReader::read_to_profile_end(DatabaseChunk& piece) {
   const std::size_t limit = piece.text.size() + bytes_ / 4;
   std::string_view line;
-  DatabaseRecord record;
   bool code_known = false;
   Name16 code;
   while (piece.text.size() < limit) {
@@ -48,15 +47,15 @@ void PieceReader::read_to_profile_end(DatabaseChunk& piece) {
       piece.last = piece.ends_profile = true;
       return;
     }
-    if (read_profile_record(line, record)) {
-      if (code_known && !(record.code == code)) {
+    if (const ProfileRecord read = read_profile_record(line)) {
+      if (code_known && !(read.record.code == code)) {
         held_record_.assign(line);
         held_line_ = input_.line_number();
         held_ = true;
         piece.ends_profile = true;
         return;
       }
-      code = record.code;
+      code = read.record.code;
       code_known = true;
     }
     piece.text.append_line(line);

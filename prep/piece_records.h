@@ -33,7 +33,10 @@ class PieceRecords {
   // at the end of the text.
   bool next(bool before_first_profile = false) {
     while (lines_.next_view(line_, common::kPreprocessorLineWidth)) {
-      if (read_profile_record(line_, record_, before_first_profile)) return true;
+      if (const ProfileRecord read = read_profile_record(line_, before_first_profile)) {
+        record_ = read.record;
+        return true;
+      }
     }
     return false;
   }
@@ -70,7 +73,7 @@ class PieceRecords {
   std::size_t first_line_;
   const std::string& file_;
   std::string_view line_;
-  DatabaseRecord record_;
+  DatabaseRecord record_;  // the record last read
 };
 
 }  // namespace prep

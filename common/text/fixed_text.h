@@ -46,6 +46,8 @@ class FixedText {
   std::size_t length() const { return significant_length(view()); }
   // The field counts as blank when its first character is a blank.
   bool blank() const { return chars_[0] == ' '; }
+  // Whether every character is a blank (length() is 0), in one comparison.
+  bool all_blanks() const { return std::memcmp(chars_.data(), kBlanks.data(), N) == 0; }
   char operator[](std::size_t i) const { return chars_[i]; }
   char* data() { return chars_.data(); }
   const char* data() const { return chars_.data(); }
@@ -55,6 +57,11 @@ class FixedText {
   }
 
  private:
+  static constexpr std::array<char, N> kBlanks = [] {
+    std::array<char, N> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
   std::array<char, N> chars_;
 };
 
