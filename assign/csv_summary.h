@@ -35,6 +35,9 @@ class CsvSummary {
   // Notes [a] to [d], as far as the mixtures call for them.
   void write_notes(const Mixtures& mixtures);
   void close() { file_->close(); }
+  void close_unnamed() { file_->close_unnamed(); }
+  void name() { file_->name(); }
+  void leave_unnamed() { file_->leave_unnamed(); }
 
   int profiles_output() const { return profiles_output_; }
 

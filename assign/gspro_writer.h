@@ -34,6 +34,9 @@ class GsproWriter {
   // Lines built by put_gspro_lines (ProfileLines).
   void write_lines(std::string_view lines) { file_->write_records(lines); }
   void close() { file_->close(); }
+  void close_unnamed() { file_->close_unnamed(); }
+  void name() { file_->name(); }
+  void leave_unnamed() { file_->leave_unnamed(); }
 
  private:
   std::unique_ptr<common::RecordWriter> file_;

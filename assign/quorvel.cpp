@@ -164,7 +164,7 @@ int run_quorvel(std::span<const std::string> args, common::Console& console,
   RunOutputs outputs;
   return common::run_to_exit_status(
       "Quorvel", console, [&] { return run(args, shared, runner, shape, outputs); },
-      [&] { outputs.close(); });
+      [&](bool ended_by_io_failure) { outputs.close(ended_by_io_failure); });
 }
 
 }  // namespace assign

@@ -73,11 +73,14 @@ class RunOutputs {
   CsvSummary& csv() { return *csv_file; }
   GsproWriter& gspro() { return *gspro_file; }
 
-  // Closes each file that was created, the CSV summary first, and gives it
-  // its name; a failure is thrown once all have been tried. A stop signal
-  // waits until both have their names, so that a stopped run leaves both
-  // or neither. Checks whose verdict was never taken are stopped first.
-  void close() {
+  // Closes each file that was created, the CSV summary first, then gives
+  // both their names, unless the run `ended_by_io_failure` or a file's write
+  // or close failed: then both stay under their temporary names, holding what
+  // was written, and earlier files of their names stay as they were. A
+  // failure is thrown once all have been tried. A stop signal waits until
+  // both have their names, so that a stopped run leaves both or neither.
+  // Checks whose verdict was never taken are stopped first.
+  void close(bool ended_by_io_failure = false) {
     {
       const std::lock_guard lock(mutex_);
       checks_.reset();
@@ -91,8 +94,20 @@ class RunOutputs {
         if (!failure) failure = std::current_exception();
       }
     };
-    if (csv_file) close_one([&] { csv_file->close(); });
-    if (gspro_file) close_one([&] { gspro_file->close(); });
+    if (csv_file) close_one([&] { csv_file->close_unnamed(); });
+    if (gspro_file) close_one([&] { gspro_file->close_unnamed(); });
+    // Then the names, the CSV summary first: one that cannot take its name
+    // keeps the GSPRO file from taking its own.
+    const auto settle = [&](auto& file) {
+      close_one([&] {
+        if (failure || ended_by_io_failure)
+          file->leave_unnamed();
+        else
+          file->name();
+      });
+    };
+    if (csv_file) settle(csv_file);
+    if (gspro_file) settle(gspro_file);
     if (failure) std::rethrow_exception(failure);
   }
 

@@ -82,7 +82,9 @@ common::ExitStatus run(std::span<const std::string> args, common::Console& conso
     console.out(common::file_clash_line(output_name));
     throw common::Failure{common::ExitStatus::kFailure};
   }
-  // On an early end run_tindrel closes the output, keeping what was written.
+  // On an early end run_tindrel closes the output, keeping what was written
+  // (under its temporary name when the run ended by an input or output
+  // failure).
   output = common::RecordWriter::create_named_at_close(output_name);
   Converter converter(compounds, saroad ? &*saroad : nullptr, console);
   const std::int32_t profiles = converter.convert(*input, *output, input_file, sar_type.view());
@@ -127,8 +129,13 @@ int run_tindrel(std::span<const std::string> args, common::Console& console) {
   std::unique_ptr<common::RecordWriter> output;
   return common::run_to_exit_status(
       "Tindrel", console, [&] { return run(args, console, output); },
-      [&] {
-        if (output) output->close();
+      [&](bool ended_by_io_failure) {
+        // After an input or output failure the file keeps its temporary
+        // name; after a data error it takes its own, holding what was written.
+        if (!output) return;
+        if (!ended_by_io_failure) return output->close();
+        output->close_unnamed();
+        output->leave_unnamed();
       });
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <string>
 
+#include "common/system/platform.h"
 #include "tests/capture_console.h"
 
 namespace common {
@@ -50,6 +51,12 @@ inline void expect_failed_write(int status, const CaptureConsole& console,
   EXPECT_EQ(status, 2);
   EXPECT_EQ(console.stderr_text, failure + failure);
   EXPECT_EQ(console.stdout_text, "");
+}
+
+// Where this process leaves an output `path` of a run that ended by an input
+// or output failure: under its temporary name.
+inline std::string left_unnamed(const std::string& path) {
+  return path + "." + std::to_string(process_number()) + ".part";
 }
 
 }  // namespace common

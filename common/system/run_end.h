@@ -2,13 +2,17 @@
 // run_to_exit_status: the run body returns its status, or a Failure
 // (failure.h) ends it, thrown where it was found. Whichever it was, the
 // driver's close_outputs then closes every output file it opened, keeping
-// what was written; a failure to close is reported the same way.
+// what was written; a failure to close is reported the same way. A
+// close_outputs that takes a bool is told whether the run ended by an input
+// or output failure, so that it can leave its files under their temporary
+// names.
 #pragma once
 
 #include <exception>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "common/system/failure.h"
 #include "common/text/console.h"
@@ -50,15 +54,20 @@ int run_to_exit_status(std::string_view program, Console& console, Body&& body,
     return ExitStatus::kFailure;
   };
   ExitStatus status = ExitStatus::kFailure;
+  bool io_failure = false;
   try {
     status = body();
   } catch (const Failure& failure) {
+    io_failure = failure.is_io();
     status = report(failure);
   } catch (const std::exception& failure) {
     status = report_other(failure);
   }
   try {
-    close_outputs();
+    if constexpr (std::is_invocable_v<CloseOutputs&, bool>)
+      close_outputs(io_failure);
+    else
+      close_outputs();
   } catch (const Failure& failure) {
     status = report(failure);
   } catch (const std::exception& failure) {

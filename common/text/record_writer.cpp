@@ -69,8 +69,8 @@ int RecordWriter::put(std::string_view bytes) {
 
 RecordWriter::~RecordWriter() {
   if (file_ == nullptr) return;
-  if (failed_ == 0) write_or_error(file_, block_.view(), path_);
-  std::fclose(file_);
+  if (failed_ == 0) failed_ = write_or_error(file_, block_.view(), path_);
+  if (std::fclose(file_) != 0 || failed_ != 0) leave_unnamed();
   take_name();
 }
 
@@ -81,6 +81,7 @@ int RecordWriter::take_name() {
   // A file that could not be renamed stays, with what was written.
   forget_unfinished_file(unfinished_);
   unfinished_ = -1;
+  temporary_.clear();
   return error;
 }
 
@@ -133,6 +134,11 @@ void RecordWriter::write_records(std::string_view records) {
 }
 
 void RecordWriter::close() {
+  close_unnamed();
+  name();
+}
+
+void RecordWriter::close_unnamed() {
   if (in_memory_) {
     in_memory_ = false;
     text_.append(block_.view());
@@ -146,14 +152,26 @@ void RecordWriter::close() {
   // reported again here.
   if (failed_ == 0) failed_ = write_or_error(f, block_.view(), path_);
   block_.clear();
-  int closed = io_fault(IoStep::kClose, path_);
-  if (std::fclose(f) != 0 && closed == 0) closed = errno;
-  const std::string temporary = temporary_;
-  const int renamed = take_name();
+  closed_ = io_fault(IoStep::kClose, path_);
+  if (std::fclose(f) != 0 && closed_ == 0) closed_ = errno;
+  // A file whose bytes may not all have reached it never takes its name.
+  if (failed_ != 0 || closed_ != 0) leave_unnamed();
   if (failed_ != 0) throw Failure::io("cannot write", path_, std::strerror(failed_));
-  if (closed != 0) throw Failure::io("cannot close", path_, std::strerror(closed));
-  if (renamed != 0)
+  if (closed_ != 0) throw Failure::io("cannot close", path_, std::strerror(closed_));
+}
+
+void RecordWriter::name() {
+  if (file_ != nullptr || failed_ != 0 || closed_ != 0) return;
+  const std::string temporary = temporary_;
+  if (const int renamed = take_name(); renamed != 0)
     throw Failure::io("cannot rename", temporary + " to " + path_, reason_for_code(renamed));
+}
+
+void RecordWriter::leave_unnamed() {
+  if (temporary_.empty()) return;
+  forget_unfinished_file(unfinished_);
+  unfinished_ = -1;
+  temporary_.clear();
 }
 
 }  // namespace common

@@ -28,10 +28,11 @@ class RecordWriter {
   const std::string& text() const { return text_; }
   // The same, for an output that must never be seen unfinished: it is written
   // under a temporary name beside it (the name, a dot, the process number and
-  // ".part"), which close() (or the destructor) replaces by `path`, even
-  // after a failed write, so that the file then holds what was written. Until
-  // then an earlier file of that name stays as it was, and a stop signal
-  // removes the temporary file (note_unfinished_file). Where renaming would
+  // ".part"), which close() (or the destructor) replaces by `path`. A file
+  // whose write or close failed keeps the temporary name, holding what was
+  // written, and so does one closed by close_unnamed(). Until it is renamed
+  // an earlier file of that name stays as it was, and a stop signal removes
+  // the temporary file (note_unfinished_file). Where renaming would
   // change more than the file's contents (a link, a read-only file, something
   // not a plain file), or where no temporary file can be made, the file is
   // written under its own name as create() does.
@@ -62,8 +63,20 @@ class RecordWriter {
   // The records gathered before they are written.
   static constexpr std::size_t kBlockSize = 1 << 16;
 
-  // Writes what is left and closes the file.
+  // Writes what is left, closes the file and gives it its name (close_unnamed
+  // then name()).
   void close();
+  // Writes what is left and closes the file, leaving it under its temporary
+  // name (if it has one): for an output of a run that has failed, or one that
+  // must wait for another file's close before it is named.
+  void close_unnamed();
+  // Gives a file closed by close_unnamed its own name, unless its write or
+  // close failed (then it keeps the temporary name).
+  void name();
+  // Leaves a file closed by close_unnamed under its temporary name for good
+  // (name() then does nothing), which a stop signal no longer removes: it
+  // holds what was written, for whoever looks into the failure.
+  void leave_unnamed();
   const std::string& path() const { return path_; }
 
  private:
@@ -87,6 +100,7 @@ class RecordWriter {
   int failed_ = 0;         // the errno value of a write that failed
   std::string temporary_;  // the name written under until closed, or empty
   int unfinished_ = -1;    // its note_unfinished_file token
+  int closed_ = 0;         // the errno value of a close that failed
 };
 
 }  // namespace common

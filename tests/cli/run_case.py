@@ -16,6 +16,8 @@ A case is a directory:
   expect/files/     every file the run leaves in the work directory that was
                     not put there (or that it changed) must be here, with the
                     same bytes; files put there and not listed must be unchanged
+                    (an output left under its temporary name, <name>.<process
+                    number>.part, is listed as <name>.PID.part)
   bin/              optional: the program is run from a directory of its own
                     holding a copy of it and these files (say, a stand-in for
                     the pre-processor), with PATH holding only the few
@@ -74,6 +76,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import shlex
 import shutil
 import stat
@@ -110,6 +113,11 @@ def copy_tree(src, dst):
         os.makedirs(os.path.join(dst, rel), exist_ok=True)
         for name in files:
             shutil.copy2(os.path.join(root, name), os.path.join(dst, rel, name))
+
+
+# The temporary name of an output (its name, a dot, the process number,
+# ".part"), with the number that differs from run to run.
+PART_NAME = re.compile(r"^(.*)\.[0-9]+\.part$")
 
 
 def snapshot(top):
@@ -270,7 +278,7 @@ def run_once(case, exe, entry, opts, update):
             # program's own line.
             run.stderr = b"".join(line for line in run.stderr.splitlines(True)
                                   if not line.startswith(b"LLVM Profile Error"))
-        after = snapshot(work)
+        after = {PART_NAME.sub(r"\1.PID.part", k): v for k, v in snapshot(work).items()}
         produced = {k: v for k, v in after.items() if before.get(k) != v}
         removed = sorted(k for k in before if k not in after)
 

@@ -15,16 +15,20 @@ of the Tindrel it starts. Every such run must end:
   - with status 2 and, on standard error, the diagnostic of the program whose
     step failed ("<program>: cannot <write|close|...> <file>: <reason>") and
     nothing else;
-  - with every input as it was, and no file but the outputs (a file written
-    under a temporary name stays only where renaming it failed);
+  - with every input as it was, and no file but the outputs and their
+    temporary names (<output>.<process number>.part);
   - after a failed read or a failed step of an output file: without the
-    closing lines on the console, and with each output holding the
-    beginning of what the whole run wrote and nothing else (no bytes after
-    a failed write); an output is whole only where no write of it failed
-    (its close did, or another file's step, or a read);
+    closing lines on the console; with no file of an output's own name
+    unless one was there before the run, and then as it was (but for an
+    output named before the rename of another failed); and with each
+    output's temporary file holding the beginning of what the whole run
+    wrote and nothing else (no bytes after a failed write): it is whole
+    only where no write of it failed (its close or rename did, or another
+    file's step, or a read);
   - where the pre-processor of the hand-over failed: with "Error running
-    Tindrel with" on the console (the assigner reads what it wrote and goes
-    on, as its manual says), and status 2;
+    Tindrel with" on the console (the assigner finds no file of the
+    pre-processor's output and goes on, as its manual says), that output
+    under its temporary name only, and status 2;
   - after failed steps of standard output only: with the output files whole.
 Prints one line per run that fails its checks, the runs that left an output
 whole although they failed, and a count; exit status 1 when any run fails
@@ -40,6 +44,7 @@ import tempfile
 
 REASONS = "|".join(re.escape(os.strerror(e)) for e in (errno.EIO, errno.ENOSPC))
 CLOSING = re.compile(rb"^ (Files = .* output\.|Profiles output =)", re.M)
+PART = re.compile(r"^(.*)\.[0-9]+\.part$")
 DIAGNOSTIC = re.compile(r"^(Quorvel|Tindrel): cannot [a-z ]+ (.*): (%s)\r$" % REASONS)
 
 
@@ -56,9 +61,11 @@ def snapshot(folder):
 class Run:
     """One command in a fresh copy of its input folders."""
 
-    def __init__(self, name, program, args, folders, outputs, generated=None):
+    def __init__(self, name, program, args, folders, outputs, generated=None, earlier=None):
         self.name = name
         self.generated = generated or {}  # more input files: name -> bytes
+        # Files of the outputs' names there before the run: name -> bytes.
+        self.earlier = earlier or {}
         self.program = program
         self.args = args
         self.folders = folders
@@ -70,7 +77,7 @@ class Run:
             for folder in self.folders:
                 for name in os.listdir(folder):
                     shutil.copy(os.path.join(folder, name), work)
-            for name, data in self.generated.items():
+            for name, data in list(self.generated.items()) + list(self.earlier.items()):
                 with open(os.path.join(work, name), "wb") as f:
                     f.write(data)
             before = snapshot(work)
@@ -113,42 +120,60 @@ def check(run, whole, own, n, after, result):
     if others:
         problems.append("standard error also holds %r" % "".join(others)[:200])
     for name, data in before.items():
-        if files.get(name) != data:
+        if name not in run.outputs and files.get(name) != data:
             problems.append("input %s changed" % name)
-    # A file written under a temporary name stays only where renaming it
-    # failed.
-    stray = sorted(set(files) - set(before) - set(run.outputs))
-    if stray and not any("rename" in kinds for kinds in failed.values()):
-        problems.append("left %s" % ", ".join(stray))
+    # The outputs under their temporary names: output -> bytes.
+    parts = {}
+    for name in sorted(set(files) - set(before)):
+        m = PART.match(name)
+        if m and m.group(1) in run.outputs and m.group(1) not in parts:
+            parts[m.group(1)] = files[name]
+        elif name not in run.outputs:
+            problems.append("left %s" % name)
     handed_over = program == "Tindrel" and run.program == "Quorvel"
-    if handed_over:
-        # The assigner reads what the pre-processor wrote and goes on.
-        if b" Error running Tindrel with " not in done.stdout:
-            problems.append("no 'Error running Tindrel' line")
-        checked = [name for name in run.outputs if name.endswith(".OBX")]
-    elif set(failed) == {"standard output"}:
+    if set(failed) == {"standard output"}:
+        # Only the console failed: the files are whole, under their names.
         for name in run.outputs:
             if files.get(name) != whole[name]:
                 problems.append("%s not whole after a console failure" % name)
+        if parts:
+            problems.append("%s left unnamed after a console failure" % ", ".join(sorted(parts)))
         return problems, []
+    if handed_over:
+        # The assigner finds no output of the pre-processor and goes on.
+        if b" Error running Tindrel with " not in done.stdout:
+            problems.append("no 'Error running Tindrel' line")
+        checked = [name for name in run.outputs if name.endswith(".OBX")]
     else:
         if CLOSING.search(done.stdout):
             problems.append("closing lines written")
         checked = [name for name in run.outputs if not name.endswith(".OBX")] \
             if run.program == "Quorvel" else run.outputs
+    # A file of an output's own name is the one there before the run, or
+    # none. (An output named before another output's rename failed keeps its
+    # name.)
+    renamed_before = any("rename" in kinds for kinds in failed.values())
+    for name in checked:
+        if renamed_before and name not in failed and files.get(name) == whole[name]:
+            continue
+        if name in before:
+            if files.get(name) != before[name]:
+                problems.append("earlier %s changed" % name)
+        elif name in files:
+            problems.append("%s left under its own name" % name)
     # What an output holds is what the whole run wrote up to where the
     # writing stopped: nothing after a failed write, no other bytes.
     left_whole = []
     for name in checked:
-        if name not in files:
+        if name not in parts:
             continue
-        if not whole[name].startswith(files[name]):
+        if not whole[name].startswith(parts[name]):
             problems.append("%s is not the beginning of the whole run's" % name)
-        elif files[name] == whole[name]:
-            if failed.get(name, {"close"}) != {"close"}:
+        elif parts[name] == whole[name]:
+            if not failed.get(name, {"close"}) <= {"close", "rename"}:
                 problems.append("%s whole though a %s of it failed" %
                                 (name, "/".join(sorted(failed[name]))))
-            left_whole.append(name)
+            left_whole.append(name + " (unnamed)")
     return problems, left_whole
 
 
@@ -177,9 +202,11 @@ def main():
     long_params, long_database = long_inputs(assign, prep)
     runs = [
         Run("Quorvel parameter file", "Quorvel", ["params.txt", "DEMO", "example"], [assign],
-            ["example.GSP", "example.CSV"]),
+            ["example.GSP", "example.CSV"],
+            earlier={"example.GSP": b"an earlier GSPRO file\r\n",
+                     "example.CSV": b"an earlier summary\r\n"}),
         Run("Tindrel", "Tindrel", ["speciate4.txt", "S40", "speciate4"], [prep],
-            ["speciate4.OBX"]),
+            ["speciate4.OBX"], earlier={"speciate4.OBX": b"an earlier OBX file\r\n"}),
         Run("Quorvel hand-over", "Quorvel", ["database.txt", "DEMO", "speciate"], [assign, prep],
             ["speciate.GSP", "speciate.CSV", "speciate4.OBX"]),
         Run("Quorvel 400 profiles", "Quorvel", ["long.txt", "DEMO", "long"], [assign],
@@ -226,8 +253,8 @@ def main():
                                       ", ".join("%s %d" % (p, sum(1 for s in steps if s[0] == p))
                                                 for p in sorted({s[0] for s in steps}))))
     if whole_after_failure:
-        print("outputs left whole by a run that failed (a failed close, read, or step of "
-              "another file):")
+        print("outputs left whole, under their temporary names, by a run that failed (a "
+              "failed close, rename, read, or step of another file):")
         for line in whole_after_failure:
             print("  " + line)
     print("%d passed, %d failed" % (checked - failures, failures))

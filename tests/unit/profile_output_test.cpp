@@ -51,11 +51,13 @@ std::string contents(const std::string& path) {
 
 // A write of the GSPRO file that fails part-way (a file-size limit) ends the
 // run as a failed write did on one thread: reported on standard error (again
-// when the file is closed), no closing lines, what was written kept.
+// when the file is closed), no closing lines, what was written kept under the
+// temporary names, and the earlier files of the outputs' names as they were.
 TEST_F(ProfileOutputRun, FailedWriteEndsTheRunAndKeepsWhatWasWritten) {
   common::CaptureConsole whole;
   ASSERT_EQ(run(whole), 0);
   const std::string gspro = contents("run1.GSP");
+  const std::string csv = contents("run1.CSV");
   ASSERT_GT(gspro.size(), 700000u);
 
   constexpr rlim_t kLimit = 300 * 1024;  // past the CSV summary, within the GSPRO file
@@ -66,7 +68,10 @@ TEST_F(ProfileOutputRun, FailedWriteEndsTheRunAndKeepsWhatWasWritten) {
   limit.lift();
 
   common::expect_failed_write(status, cut, "Quorvel: cannot write run1.GSP: File too large\r\n");
-  EXPECT_EQ(contents("run1.GSP"), gspro.substr(0, kLimit));
+  EXPECT_TRUE(contents("run1.GSP") == gspro);
+  EXPECT_TRUE(contents("run1.CSV") == csv);
+  EXPECT_TRUE(contents(common::left_unnamed("run1.GSP")) == gspro.substr(0, kLimit));
+  EXPECT_TRUE(csv.starts_with(contents(common::left_unnamed("run1.CSV"))));
 }
 #endif
 

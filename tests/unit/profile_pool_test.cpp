@@ -284,7 +284,8 @@ TEST_F(ProfilePoolRun, ItsOwnOutputAsCompositionFileIsRefusedBeforeAnythingIsMad
 // A write of the GSPRO file that fails (a file-size limit) among profiles
 // written by the pool ends the run as it does on one thread: the failure on
 // standard error (again when the file is closed), no closing lines, what was
-// written kept. (Where the failure is noticed depends on how much output is
+// written kept under the temporary names and nothing under the outputs' own
+// names. (Where the failure is noticed depends on how much output is
 // held before it is written: console lines and CSV rows of the profiles read
 // by then come before it, as on one thread.)
 TEST_F(ProfilePoolRun, AFailedWriteEndsTheRunAsOnOneThread) {
@@ -305,8 +306,14 @@ TEST_F(ProfilePoolRun, AFailedWriteEndsTheRunAsOnOneThread) {
     EXPECT_EQ(cut.err, failure + failure);
     EXPECT_TRUE(whole.out.starts_with(cut.out));
     EXPECT_EQ(cut.out.find("Files ="), std::string::npos);
-    EXPECT_TRUE(whole.csv.starts_with(cut.csv));
-    EXPECT_TRUE(cut.gspro == whole.gspro.substr(0, limit_bytes));
+    EXPECT_FALSE(std::filesystem::exists("run1.GSP"));
+    EXPECT_FALSE(std::filesystem::exists("run1.CSV"));
+    const std::string gspro_part = common::left_unnamed("run1.GSP");
+    const std::string csv_part = common::left_unnamed("run1.CSV");
+    EXPECT_TRUE(whole.csv.starts_with(contents(csv_part)));
+    EXPECT_TRUE(contents(gspro_part) == whole.gspro.substr(0, limit_bytes));
+    std::filesystem::remove(gspro_part);
+    std::filesystem::remove(csv_part);
   }
 }
 #endif

@@ -3,6 +3,7 @@
 // writing each profile in turn would leave.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
@@ -96,7 +97,8 @@ TEST_F(TindrelLongRun, DataErrorKeepsTheProfilesBefore) {
 #ifndef _WIN32
 // A write that fails part-way (a file-size limit) ends the run there, even
 // when a record read later would end it too: the failure is reported (again
-// when the file is closed), and what was written stays.
+// when the file is closed), and what was written stays under the temporary
+// name, the earlier file of the output's name as it was.
 TEST_F(TindrelLongRun, FailedWriteEndsTheRunBeforeALaterDataError) {
   write_database(kProfiles);
   common::CaptureConsole whole;
@@ -116,7 +118,10 @@ TEST_F(TindrelLongRun, FailedWriteEndsTheRunBeforeALaterDataError) {
     const int status = run(cut);
     limit.lift();
     common::expect_failed_write(status, cut, "Tindrel: cannot write out.OBX: File too large\r\n");
-    EXPECT_TRUE(contents("out.OBX") == written.substr(0, kLimit));
+    EXPECT_TRUE(contents("out.OBX") == written);
+    const std::string part = common::left_unnamed("out.OBX");
+    EXPECT_TRUE(contents(part) == written.substr(0, kLimit));
+    std::filesystem::remove(part);
   }
 }
 #endif
