@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -178,10 +179,10 @@ void AssignmentLoader::read_format2_columns(std::string_view line) {
     return;
   }
   const char digit = column(line, 10);
-  std::int32_t count = 0;
-  if (!common::read_integer(std::string_view(&digit, 1), count)) bad_header();
+  const std::optional<std::int32_t> count = common::read_integer(std::string_view(&digit, 1));
+  if (!count) bad_header();
   // A one-column field holds a digit or a blank at this point.
-  columns_ = count == 0 ? 1 : count;
+  columns_ = *count == 0 ? 1 : *count;
 }
 
 // "NUMSPEC=": one or two columns after the keyword, nothing more.

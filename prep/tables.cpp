@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "common/formats/data_file.h"
@@ -83,7 +84,9 @@ class LastFraction {
     return key;
   }
   [[gnu::noinline]] bool read_new(std::string_view field, const Key& key) {
-    if (!common::read_fixed(field, 8, value_)) return false;
+    const std::optional<float> value = common::read_fixed(field, 8);
+    if (!value) return false;
+    value_ = *value;
     key_ = key;
     return true;
   }

@@ -1,6 +1,7 @@
 #include "common/formats/check_slips.h"
 
 #include <charconv>
+#include <optional>
 
 #include "common/formats/record_layout.h"
 #include "common/numbers/number_read.h"
@@ -81,8 +82,9 @@ void check_fixed_fields(std::string_view record, std::span<const CheckedField> f
     const std::string_view field = record_columns(record, f.first, f.width);
     const std::string digits = undotted_number(field);
     if (digits.empty()) continue;
-    float value = 0.0f;
-    if (!read_fixed(field, f.decimals, value)) continue;
+    const std::optional<float> read = read_fixed(field, f.decimals);
+    if (!read) continue;
+    const float value = *read;
     slips.add(file, line,
               std::string(f.name) + " " + quoted(digits) + " in " + columns(f.first, f.width) +
                   " has no decimal point: the field implies " + std::to_string(f.decimals) +

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "common/numbers/number_read.h"
 #include "common/system/simd.h"
@@ -40,11 +41,11 @@ bool is_separator(char c) {
 FieldNumber<float> mass_at(const char* text, int i, int walk) {
   const bool sign = text[i] == '-' || text[i] == '+';
   const int digits = i + (sign ? 1 : 0);
-  float magnitude = 0.0f;
   if (walk - digits >= 10 &&
-      (walk - digits == 10 || scan_kind(text[digits + 10]) != ScanKind::kWord) &&
-      read_exponent_digits(text + digits, magnitude))
-    return {text[i] == '-' ? -magnitude : magnitude, 0};
+      (walk - digits == 10 || scan_kind(text[digits + 10]) != ScanKind::kWord)) {
+    if (const std::optional<float> magnitude = read_exponent_digits(text + digits))
+      return {text[i] == '-' ? -*magnitude : *magnitude, 0};
+  }
   const int end = word_end(text, i + 1, walk);
   return real_of({text + i, static_cast<std::size_t>(end - i)});
 }

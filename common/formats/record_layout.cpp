@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "common/numbers/number_format.h"
@@ -291,7 +292,9 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
           padded.resize(w, ' ');
           f = padded;
         }
-        if (!read_integer(f, *v.integer_target)) return ReadOutcome::kError;
+        const std::optional<std::int32_t> integer = read_integer(f);
+        if (!integer) return ReadOutcome::kError;
+        *v.integer_target = *integer;
         col += w;
         break;
       }
@@ -299,8 +302,9 @@ ReadOutcome Layout::read(std::string_view first, NextRecord&& next,
       case Item::Kind::kE: {
         const InValue& v = values[vi++];
         if (v.kind != InValue::Kind::kReal) kind_mismatch();
-        if (!read_fixed(record_columns(rec, col, w), item.d, *v.real_target))
-          return ReadOutcome::kError;
+        const std::optional<float> real = read_fixed(record_columns(rec, col, w), item.d);
+        if (!real) return ReadOutcome::kError;
+        *v.real_target = *real;
         col += w;
         break;
       }

@@ -7,6 +7,7 @@
 // value and field.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,6 @@ namespace common {
 void append_fixed_exact(std::string& out, float value, int w, int d);
 void append_exponent_exact(std::string& out, float value, int w, int d);
 void append_list_real_exact(std::string& out, float value);
-bool read_fixed_exact(std::string_view field, int d, float& value);
+std::optional<float> read_fixed_exact(std::string_view field, int d);
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "common/numbers/number_exact.h"
@@ -37,14 +38,14 @@ constexpr int kMantissaDigits = 19;  // any 19 digits fit in 64 bits
 // at most one point (a point is needed when decimals are implied), an
 // optional E exponent with digits. Short mantissas with small exponents are
 // converted in one float operation, other plain numbers by std::from_chars.
-// Anything else, and values beyond the float range, return false for the
+// Anything else, and values beyond the float range, give nothing, for the
 // general path.
-bool read_plain_decimal(std::string_view field, int d, float& value) {
+std::optional<float> read_plain_decimal(std::string_view field, int d) {
   std::size_t begin = 0;
   std::size_t end = field.size();
   while (begin < end && field[begin] == ' ') ++begin;
   while (end > begin && field[end - 1] == ' ') --end;
-  if (begin == end) return false;
+  if (begin == end) return std::nullopt;
   bool negative = false;
   if (is_sign(field[begin])) negative = field[begin++] == '-';
   const char* const first = field.data() + begin;
@@ -71,17 +72,17 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
     mantissa_digits += static_cast<int>(p - significant);
     scale = -static_cast<int>(p - decimals);
   }
-  if (!digit || (!point && d != 0)) return false;
+  if (!digit || (!point && d != 0)) return std::nullopt;
   int exponent = 0;
   bool long_exponent = false;
   if (p < last) {
-    if (*p != 'E' && *p != 'e') return false;
+    if (*p != 'E' && *p != 'e') return std::nullopt;
     ++p;
     bool exponent_negative = false;
     if (p < last && is_sign(*p)) exponent_negative = *p++ == '-';
-    if (p == last) return false;
+    if (p == last) return std::nullopt;
     for (; p < last; ++p) {
-      if (!is_digit(*p)) return false;
+      if (!is_digit(*p)) return std::nullopt;
       if (exponent >= 1000) {
         long_exponent = true;
       } else {
@@ -98,19 +99,19 @@ bool read_plain_decimal(std::string_view field, int d, float& value) {
     magnitude = power < 0 ? m / kExactPowersOf10[-power] : m * kExactPowersOf10[power];
   } else {
     const auto res = std::from_chars(first, last, magnitude);
-    if (res.ec != std::errc() || res.ptr != last) return false;
+    if (res.ec != std::errc() || res.ptr != last) return std::nullopt;
   }
-  value = negative ? -magnitude : magnitude;
-  return true;
+  return negative ? -magnitude : magnitude;
 }
 
 }  // namespace
 
-bool read_longer_decimal(std::string_view field, int d, float& value) {
-  return read_plain_decimal(field, d, value) || read_fixed_exact(field, d, value);
+std::optional<float> read_longer_decimal(std::string_view field, int d) {
+  if (const std::optional<float> value = read_plain_decimal(field, d)) return value;
+  return read_fixed_exact(field, d);
 }
 
-bool read_fixed_exact(std::string_view field, int d, float& value) {
+std::optional<float> read_fixed_exact(std::string_view field, int d) {
   // Blanks anywhere in the field are ignored.
   std::string s;
   s.reserve(field.size());
@@ -121,19 +122,16 @@ bool read_fixed_exact(std::string_view field, int d, float& value) {
   bool negative = false;
   if (pos < s.size() && is_sign(s[pos])) negative = s[pos++] == '-';
   if (pos == s.size()) {  // all blank, or a sign alone
-    value = 0.0f;
-    return true;
+    return 0.0f;
   }
 
   const std::string_view rest = std::string_view(s).substr(pos);
   if (equals_ignoring_case(rest, "INF") || equals_ignoring_case(rest, "INFINITY")) {
-    value =
-        negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    return true;
+    return negative ? -std::numeric_limits<float>::infinity()
+                    : std::numeric_limits<float>::infinity();
   }
   if (equals_ignoring_case(rest, "NAN")) {
-    value = std::numeric_limits<float>::quiet_NaN();
-    return true;
+    return std::numeric_limits<float>::quiet_NaN();
   }
 
   // Mantissa: digits with at most one decimal point (possibly no digits).
@@ -161,11 +159,11 @@ bool read_fixed_exact(std::string_view field, int d, float& value) {
     } else if (is_sign(s[pos])) {
       exp_negative = s[pos++] == '-';
     } else {
-      return false;
+      return std::nullopt;
     }
-    if (pos == s.size()) return false;
+    if (pos == s.size()) return std::nullopt;
     for (; pos < s.size(); ++pos) {
-      if (!is_digit(s[pos])) return false;
+      if (!is_digit(s[pos])) return std::nullopt;
       if (exponent < 1000000) exponent = exponent * 10 + (s[pos] - '0');
     }
     if (exp_negative) exponent = -exponent;
@@ -176,8 +174,7 @@ bool read_fixed_exact(std::string_view field, int d, float& value) {
   std::size_t lead = 0;
   while (lead < digits.size() && digits[lead] == '0') ++lead;
   if (lead == digits.size()) {
-    value = negative ? -0.0f : 0.0f;
-    return true;
+    return negative ? -0.0f : 0.0f;
   }
   const std::string_view significant = std::string_view(digits).substr(lead);
   // value = significant * 10^(int_digits - digits.size() + exponent)
@@ -193,30 +190,28 @@ bool read_fixed_exact(std::string_view field, int d, float& value) {
     const long long decimal_exponent = static_cast<long long>(significant.size()) - 1 + scale;
     magnitude = decimal_exponent >= 0 ? std::numeric_limits<float>::infinity() : 0.0f;
   }
-  value = negative ? -magnitude : magnitude;
-  return true;
+  return negative ? -magnitude : magnitude;
 }
 
-bool read_integer(std::string_view field, std::int32_t& value) {
+std::optional<std::int32_t> read_integer(std::string_view field) {
   std::size_t pos = 0;
   while (pos < field.size() && field[pos] == ' ') ++pos;
   bool negative = false;
   if (pos < field.size() && is_sign(field[pos])) {
-    if (pos + 1 == field.size()) return false;  // a sign in the last column
+    if (pos + 1 == field.size()) return std::nullopt;  // a sign in the last column
     negative = field[pos++] == '-';
   }
   long long magnitude = 0;
   for (; pos < field.size(); ++pos) {
     const char c = field[pos];
     if (c == ' ') continue;
-    if (!is_digit(c)) return false;
+    if (!is_digit(c)) return std::nullopt;
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > 2147483648LL) return false;
+    if (magnitude > 2147483648LL) return std::nullopt;
   }
   const long long result = negative ? -magnitude : magnitude;
-  if (result > std::numeric_limits<std::int32_t>::max()) return false;
-  value = static_cast<std::int32_t>(result);
-  return true;
+  if (result > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(result);
 }
 
 }  // namespace common

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/numbers/number_read.h"
@@ -325,10 +326,10 @@ std::int32_t intv(std::string_view text, int length, int& error_flag) {
   // Read right-aligned in the I16 field: the blanks before the text change
   // nothing, so the text is read as it stands.
   std::string padded;
-  std::int32_t value = 0;
-  if (!read_integer(first_columns(text, length, padded), value)) return 0;
+  const std::optional<std::int32_t> value = read_integer(first_columns(text, length, padded));
+  if (!value) return 0;
   error_flag = 0;
-  return value;
+  return *value;
 }
 
 float realv(std::string_view text, int length, int& error_flag) {
@@ -339,12 +340,12 @@ float realv(std::string_view text, int length, int& error_flag) {
   // Read right-aligned in the F50.0 field: blanks are ignored and no decimals
   // are implied, so the text is read as it stands.
   std::string padded;
-  float value = 0.0F;
-  if (!read_fixed(first_columns(text, length, padded), 0, value)) {
+  const std::optional<float> value = read_fixed(first_columns(text, length, padded), 0);
+  if (!value) {
     error_flag = 1;
     return 0.0F;
   }
-  return value;
+  return *value;
 }
 
 }  // namespace common

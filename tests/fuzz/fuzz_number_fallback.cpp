@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,9 +71,8 @@ void check(std::uint32_t bits, int w, int d) {
     require(put_in_room(form.put, v, w, d, room) == exact,
             what + " put differs from its exact form", bits, w, d, exact);
     if (form.put == common::put_exponent && d >= 8 && std::isfinite(v)) {
-      float back = 0.0f;
-      require(common::read_fixed(exact, d, back) && back == v,
-              "nine significant digits do not read back", bits, w, d, exact);
+      require(common::read_fixed(exact, d) == v, "nine significant digits do not read back", bits,
+              w, d, exact);
     }
   }
 

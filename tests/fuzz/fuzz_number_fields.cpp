@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,9 @@ void require(bool holds, std::string_view what, std::string_view text) {
 // one unit lower or higher: only its sign is checked.
 void same_text_again(const std::string& written, int d, float value,
                      std::string (*write)(float, int, int), int w) {
-  float back = 0.0f;
-  require(common::read_fixed(written, d, back), "a written field does not read", written);
+  const std::optional<float> read = common::read_fixed(written, d);
+  require(read.has_value(), "a written field does not read", written);
+  const float back = read.value_or(0.0f);
   if (std::isnormal(back))
     require(write(back, w, d) == written, "a field read back writes otherwise", written);
   require(std::signbit(back) == std::signbit(value) || back == 0.0f,
@@ -43,13 +45,13 @@ void same_text_again(const std::string& written, int d, float value,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (int d : {0, 2, 3, 7, 8}) {
-    float v = 0.0f;
-    if (!common::read_fixed(text, d, v)) continue;
+    const std::optional<float> read = common::read_fixed(text, d);
+    if (!read) continue;
+    const float v = *read;
     if (!std::isfinite(v)) continue;
     // Nine significant digits tell every float apart.
     const std::string nine = common::format_exponent(v, 16, 8);
-    float back = 0.0f;
-    require(common::read_fixed(nine, 8, back) && back == v, "nine digits do not read back", nine);
+    require(common::read_fixed(nine, 8) == v, "nine digits do not read back", nine);
     same_text_again(common::format_fixed(v, 7, 4), 4, v, common::format_fixed, 7);
     same_text_again(common::format_fixed(v, 9, 7), 7, v, common::format_fixed, 9);
     same_text_again(common::format_exponent(v, 10, 4), 4, v, common::format_exponent, 10);
@@ -57,12 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     common::append_list_real(list, v);
     require(list.size() >= 15, "a list-form real is narrower than its field", list);
   }
-  std::int32_t i = 0;
-  if (common::read_integer(text, i)) {
-    const std::string written = common::format_integer(i, 3);
-    std::int32_t back = 0;
-    require(common::read_integer(written, back) && back == i, "an integer does not read back",
-            written);
+  if (const std::optional<std::int32_t> i = common::read_integer(text)) {
+    const std::string written = common::format_integer(*i, 3);
+    require(common::read_integer(written) == *i, "an integer does not read back", written);
   }
 
   common::FieldScanner scanner;

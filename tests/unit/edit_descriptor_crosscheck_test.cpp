@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -132,8 +133,9 @@ TEST_P(EditDescriptorCrossCheck, MatchesFortran) {
             "writing " + describe_float(c.bits) + ": ours |" + ours + "|, Fortran |" + c.text + "|";
       }
     } else {
-      float v = -12345.0f;
-      const bool read_ok = common::read_fixed(c.text, desc.d, v);
+      const std::optional<float> read = common::read_fixed(c.text, desc.d);
+      const bool read_ok = read.has_value();
+      const float v = read.value_or(-12345.0f);
       const std::uint32_t got = std::bit_cast<std::uint32_t>(v);
       // The sign of a zero result is not compared.
       const bool same = got == c.bits || ((got | c.bits) & 0x7fffffffu) == 0;

@@ -38,9 +38,9 @@ TEST(DecimalField, WritesThePointAndAsManyDecimalsAsFit) {
     const std::optional<std::string> text = decimal_field(c.value, c.width);
     EXPECT_EQ(text, c.text);
     if (!text) continue;
-    float read = 0.0f;
-    ASSERT_TRUE(common::read_fixed(*text, c.decimals, read));
-    EXPECT_NEAR(read, c.value, 0.5e-5 * (c.value < 0 ? -c.value : c.value) + 5e-6);
+    const std::optional<float> read = common::read_fixed(*text, c.decimals);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(*read, c.value, 0.5e-5 * (c.value < 0 ? -c.value : c.value) + 5e-6);
   }
 }
 

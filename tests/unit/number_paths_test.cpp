@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -248,12 +249,11 @@ std::vector<std::string> sample_fields() {
 TEST(NumberPaths, FieldsReadLikeTheGeneralPath) {
   for (const std::string& field : sample_fields()) {
     for (const int d : {0, 3, 8}) {
-      float fast = -1.0f;
-      float exact = -1.0f;
-      const bool fast_ok = read_fixed(field, d, fast);
-      const bool exact_ok = read_fixed_exact(field, d, exact);
-      ASSERT_EQ(fast_ok, exact_ok) << "|" << field << "| d=" << d;
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(exact))
+      const std::optional<float> fast = read_fixed(field, d);
+      const std::optional<float> exact = read_fixed_exact(field, d);
+      ASSERT_EQ(fast.has_value(), exact.has_value()) << "|" << field << "| d=" << d;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.value_or(-1.0f)),
+                std::bit_cast<std::uint32_t>(exact.value_or(-1.0f)))
           << "|" << field << "| d=" << d;
     }
   }

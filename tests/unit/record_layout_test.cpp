@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -64,16 +65,16 @@ TEST(FixedRead, ImpliedPointBlanksExponentsAndBadValues) {
       {"1.000000059604644775390626", 0, true, 1.00000012f},
   };
   for (const ReadCase& c : cases) {
-    float v = -99.0f;
-    const bool ok = read_fixed(c.field, c.d, v);
+    const std::optional<float> v = read_fixed(c.field, c.d);
+    const bool ok = v.has_value();
     EXPECT_EQ(ok, c.ok) << "'" << c.field << "'";
     if (ok && c.ok) {
-      EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+      EXPECT_EQ(*v, c.value) << "'" << c.field << "'";
     }
   }
-  float nan = 0.0f;
-  EXPECT_TRUE(read_fixed(" nan", 0, nan));
-  EXPECT_TRUE(std::isnan(nan));
+  const std::optional<float> nan = read_fixed(" nan", 0);
+  EXPECT_TRUE(nan);
+  EXPECT_TRUE(std::isnan(nan.value_or(0.0f)));
 }
 
 TEST(IntegerRead, SignsBlanksAndRange) {
@@ -95,11 +96,11 @@ TEST(IntegerRead, SignsBlanksAndRange) {
       {"      2147483647", true, 2147483647},
   };
   for (const auto& c : cases) {
-    std::int32_t v = -99;
-    const bool ok = read_integer(c.field, v);
+    const std::optional<std::int32_t> v = read_integer(c.field);
+    const bool ok = v.has_value();
     EXPECT_EQ(ok, c.ok) << "'" << c.field << "'";
     if (ok && c.ok) {
-      EXPECT_EQ(v, c.value) << "'" << c.field << "'";
+      EXPECT_EQ(*v, c.value) << "'" << c.field << "'";
     }
   }
 }

@@ -337,8 +337,7 @@ TEST_F(TindrelRun, CompoundTableFractionsReadAsTheirFields) {
   std::vector<std::string> table = header();
   std::vector<std::string> kept;  // the fields that read as numbers
   for (const std::string& f : fields) {
-    float value = 0.0f;
-    if (!common::read_fixed(f, 8, value)) continue;
+    if (!common::read_fixed(f, 8)) continue;
     kept.push_back(f);
     table.push_back(specasn(numbered("U", kept.size() / 4), "C", f));
   }
@@ -347,8 +346,7 @@ TEST_F(TindrelRun, CompoundTableFractionsReadAsTheirFields) {
   CompoundAssignmentTable compounds;
   compounds.load("SPECASN.DAT", console);
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    float expected = 0.0f;
-    common::read_fixed(kept[i], 8, expected);
+    const float expected = common::read_fixed(kept[i], 8).value_or(0.0f);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(compounds.fraction(static_cast<int>(i))),
               std::bit_cast<std::uint32_t>(expected))
         << "'" << kept[i] << "'";
