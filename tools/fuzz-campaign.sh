@@ -12,7 +12,7 @@
 #
 #   --seconds N   time per target (default 60)
 #   --jobs J      targets run at once (default 4), each under nice
-#   --max-len L   longest input libFuzzer makes (default 2048)
+#   --max-len L   longest input libFuzzer makes (default 1024)
 #   --work DIR    where corpora, findings and logs go (default: a new folder
 #                 under /tmp); a second campaign with the same folder goes on
 #                 from the corpora the first one grew
@@ -32,7 +32,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
 jobs=4
-max_len=2048
+max_len=1024
 work=""
 build="$root/build/fuzz"
 seeds=1
@@ -62,6 +62,11 @@ fi
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"
 build="$(cd "$build" 2>/dev/null && pwd)" || { echo "fuzz-campaign: no fuzz build at $build" >&2; exit 1; }
+
+# No allocation stacks kept by AddressSanitizer: unwinding at every malloc
+# and free was a fifth of each input's time. A finding replayed from its
+# file (the program with the input as argument) shows them again.
+export ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 if [ "$seeds" -eq 1 ]; then
   rm -rf "$work/seeds"

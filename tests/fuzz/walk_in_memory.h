@@ -50,6 +50,12 @@ inline void walk_in_memory(const std::string& in_file, std::string_view text,
     return true;
   }();
   (void)written;
+  // The tables are loaded once; each input's run changes a copy of them (the
+  // unassigned-moles mixture is appended to its assignment list).
+  static const assign::MechanismTables* const mechanism = [] {
+    common::CaptureConsole quiet;
+    return new assign::MechanismTables(fuzz_mechanism(quiet));
+  }();
   common::CaptureConsole console;
   assign::RunOutputs outputs;
   assign::RunFiles files;
@@ -59,7 +65,7 @@ inline void walk_in_memory(const std::string& in_file, std::string_view text,
   });
   ends_as_a_run_does([&] {
     try {
-      assign::MechanismTables tables = fuzz_mechanism(console);
+      assign::MechanismTables tables = *mechanism;
       assign::ProfileOutput profile_output(outputs, tables.model_species);
       assign::Mixtures mixtures;
       assign::ProfileAssigner assigner(tables, mixtures, "FUZZ", profile_output, console);

@@ -40,9 +40,12 @@ inline std::string confined(const std::uint8_t* data, std::size_t size) {
 // an input that begins with a 0xFF byte and holds another after its first
 // three is read as
 //   0xFF | count (2 bytes, big-endian) | head | 0xFF | line
-// and gives the head followed by `count` copies of the line (at most 300:
-// the fuzz build's table capacities are small, see the preset), each "#" in
-// the line replaced by the copy's number. Any other input is the file
+// and gives the head followed by `count` copies of the line (count modulo
+// 301, at most 150: the fuzz build's table capacities are small, see the
+// preset), each "#" in the line replaced by the copy's number, and no more
+// copies once the file holds 16 KB (a file of many long lines reaches no
+// path that one of many short lines misses, and each of its bytes costs
+// every later input of the campaign its time). Any other input is the file
 // itself. (Only an input that asks for it is expanded: most long inputs hold
 // a 0xFF byte somewhere.)
 inline std::string expanded(const std::uint8_t* data, std::size_t size) {
@@ -50,7 +53,9 @@ inline std::string expanded(const std::uint8_t* data, std::size_t size) {
   if (size < 4 || data[0] != 0xFF) return bytes;
   const std::size_t mark = bytes.find('\xff', 3);
   if (mark == std::string::npos) return bytes;
-  const std::size_t count = ((std::size_t{data[1]} << 8) | data[2]) % 301;
+  constexpr std::size_t kMostCopies = 150;
+  constexpr std::size_t kMostBytes = 16 * 1024;
+  const std::size_t count = std::min(((std::size_t{data[1]} << 8) | data[2]) % 301, kMostCopies);
   std::string file = bytes.substr(3, mark - 3);
   // The line's pieces between its "#"s, copied whole.
   std::vector<std::string_view> pieces;
@@ -60,8 +65,8 @@ inline std::string expanded(const std::uint8_t* data, std::size_t size) {
     line.remove_prefix(hash + 1);
   }
   pieces.push_back(line);
-  file.reserve(file.size() + count * (size - mark + 4 * pieces.size()));
-  for (std::size_t i = 1; i <= count; ++i) {
+  file.reserve(std::min(file.size() + count * (size - mark + 4 * pieces.size()), kMostBytes));
+  for (std::size_t i = 1; i <= count && file.size() < kMostBytes; ++i) {
     const std::string number = std::to_string(i);
     file.append(pieces[0]);
     for (std::size_t k = 1; k < pieces.size(); ++k) file.append(number).append(pieces[k]);
