@@ -368,20 +368,6 @@ void write_provenance(Page& page, const PageSources& sources) {
   page << "</section>\n";
 }
 
-std::string row_message(const SummaryRow& row) {
-  switch (row.kind) {
-    case RowKind::kProfile:
-      return row.msg;
-    case RowKind::kError:
-      return "Error";
-    case RowKind::kNoMass:
-      return "No mass";
-    case RowKind::kNotFound:
-      return "Not found: " + row.compound;
-  }
-  return {};
-}
-
 void write_list(Page& page, const RunDigest& digest, Flag flag, const char* title,
                 const char* explanation) {
   const long count = digest.flagged(flag);

@@ -216,4 +216,18 @@ std::string parse_gspro_line(std::string_view text, std::string_view profile, Gs
   return {};
 }
 
+std::string row_message(const SummaryRow& row) {
+  switch (row.kind) {
+    case RowKind::kProfile:
+      return row.msg;
+    case RowKind::kError:
+      return "Error";
+    case RowKind::kNoMass:
+      return "No mass";
+    case RowKind::kNotFound:
+      return "Not found: " + row.compound;
+  }
+  return {};
+}
+
 }  // namespace report

@@ -40,6 +40,10 @@ std::string header_mismatch(int line, std::string_view text);
 // The value after the label of header line 1, 2 or 3 ("Mech:," ...).
 std::string_view header_value(std::string_view text);
 
+// The row's message column as the summary writes it: "ok" or a note mark for
+// a profile, "Error", "No mass" or "Not found: " and the compound.
+std::string row_message(const SummaryRow& row);
+
 // A profile row or an error row; nullopt when the line is neither.
 std::optional<SummaryRow> parse_summary_row(std::string_view text);
 

@@ -29,20 +29,6 @@ std::string number(double value, const char* pattern) {
   return buffer;
 }
 
-std::string message_of(const SummaryRow& row) {
-  switch (row.kind) {
-    case RowKind::kProfile:
-      return row.msg;
-    case RowKind::kError:
-      return "Error";
-    case RowKind::kNoMass:
-      return "No mass";
-    case RowKind::kNotFound:
-      return "Not found: " + row.compound;
-  }
-  return {};
-}
-
 // The note of an error row; the marker rows' notes come from the summary.
 std::string_view error_note(RowKind kind) {
   switch (kind) {
@@ -91,7 +77,7 @@ void TidyTable::add(const ProfileView& view, std::string_view profile_name,
   // The marker's letter (or '-') first: the note is filled in when written.
   std::string line(1, figures && r.msg.size() == 3 ? r.msg[1] : '-');
   line += std::to_string(view.order) + ',' + tidy_field(r.name) + ',' + tidy_field(profile_name) +
-          ',' + tidy_field(message_of(r));
+          ',' + tidy_field(row_message(r));
   for (double f : r.figures) line += ',' + (figures ? number(f, "%.4f") : std::string());
   for (int count : {r.compounds, r.lines})
     line += ',' + (figures && count >= 0 ? std::to_string(count) : std::string());

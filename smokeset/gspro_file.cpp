@@ -19,6 +19,12 @@ void append_padded(std::string& out, std::string_view text, std::size_t width) {
   if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
+// Pads what was appended to out since `start` with blanks to width.
+void pad_from(std::string& out, std::size_t start, std::size_t width) {
+  const std::size_t written = out.size() - start;
+  if (written < width) out.append(width - written, ' ');
+}
+
 void append_number(std::string& out, double value, std::chars_format form, int precision) {
   char digits[64];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, form, precision);
@@ -130,18 +136,18 @@ void GsproFile::line(std::string_view profile, std::string_view pollutant, std::
   record_ += ' ';
   const std::size_t at = record_.size();
   append_exponent(record_, split);
-  if (record_.size() - at < 13) record_.append(13 - (record_.size() - at), ' ');
+  pad_from(record_, at, 13);
   record_ += ' ';
   const std::size_t at2 = record_.size();
   append_exponent(record_, divisor);
-  if (record_.size() - at2 < 13) record_.append(13 - (record_.size() - at2), ' ');
+  pad_from(record_, at2, 13);
   record_ += ' ';
   const std::size_t at3 = record_.size();
   if (mass_fraction == split) {
     record_.append(record_, at, at2 - 1 - at);  // the same digits, padding included
   } else {
     append_exponent(record_, mass_fraction);
-    if (record_.size() - at3 < 13) record_.append(13 - (record_.size() - at3), ' ');
+    pad_from(record_, at3, 13);
   }
   file_.line(record_);
   ++lines_;
@@ -175,7 +181,7 @@ void GscnvFile::line(std::string_view input_pollutant, std::string_view output_p
   record_ += ' ';
   const std::size_t at = record_.size();
   append_fixed8(record_, factor);
-  if (record_.size() - at < 20) record_.append(20 - (record_.size() - at), ' ');
+  pad_from(record_, at, 20);
   file_.line(record_);
 }
 
